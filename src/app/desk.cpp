@@ -82,7 +82,17 @@ void Desk::EditLog(LotteryKind kind, std::string_view text) { Log(kind).EditByUs
 void Desk::ClockTick()
 {
     m_events.ProcessEvents();
-    const DateTime now = m_clock.CurrentTime();
+    TickAt(m_clock.CurrentTime());
+}
+
+void Desk::ClockTick(const DateTime& now)
+{
+    m_events.ProcessEvents();
+    TickAt(now);
+}
+
+void Desk::TickAt(const DateTime& now)
+{
     m_clockText = ClockText(now);
     if (m_listener) {
         m_listener->ClockTextChanged(m_clockText);

@@ -55,6 +55,9 @@ public:
     // One tick of the one-second clock: shows the time, then runs the rules
     // that fire at this second. The clock is read once for the whole tick.
     void ClockTick();
+    // A tick for a second the front end's ticker has taken, labelled with that
+    // second whenever the callback actually runs.
+    void ClockTick(const DateTime& now);
 
     const Sources& GetSources() const { return m_sources; }
     void SetHost(SourceId source, std::string host);
@@ -65,6 +68,8 @@ public:
     void SetListener(DeskListener* listener) { m_listener = listener; }
 
 private:
+    void TickAt(const DateTime& now);
+
     PageFetch& m_fetch;
     const Clock& m_clock;
     EventPump& m_events;

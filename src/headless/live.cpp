@@ -200,9 +200,9 @@ int RunLive(PageFetch& fetch, bool raw)
     printer.Flush();
     // A tick due while the operation under way finishes after a signal starts
     // nothing new.
-    SecondTicker ticker([&] {
+    SecondTicker ticker([&](const DateTime& now) {
         if (!stopping) {
-            desk.ClockTick();
+            desk.ClockTick(now);
             printer.Flush();
         }
     });

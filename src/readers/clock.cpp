@@ -4,12 +4,14 @@
 
 namespace yanchuan {
 
-DateTime SystemClock::CurrentTime() const
+DateTime LocalDateTime(std::chrono::system_clock::time_point t)
 {
-    const std::time_t now = std::time(nullptr);
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(std::chrono::floor<std::chrono::seconds>(t));
     std::tm local {};
-    localtime_r(&now, &local);
+    localtime_r(&seconds, &local);
     return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
 }
+
+DateTime SystemClock::CurrentTime() const { return LocalDateTime(std::chrono::system_clock::now()); }
 
 } // namespace yanchuan

@@ -2,6 +2,8 @@
 
 #include "readers/text_ops.h"
 
+#include <chrono>
+
 // The local wall clock, read to the second, behind an interface so that the
 // schedule and the forecasts can be driven by a clock that a test sets.
 namespace yanchuan {
@@ -28,13 +30,19 @@ inline int SecondOf(const DateTime& dt) { return dt.second; }
 // A time or date field as two decimal digits, with a leading zero where needed.
 inline Text TwoDigits(int value) { return RightText(JoinTexts("0", IntToText(value)), 2); }
 
+// The local date and time of a point on the precise wall clock, to the second.
+DateTime LocalDateTime(std::chrono::system_clock::time_point t);
+
 class Clock {
 public:
     virtual ~Clock() = default;
     virtual DateTime CurrentTime() const = 0;
 };
 
-// The machine's local time.
+// The machine's local time, from the precise wall clock that the one-second
+// ticker aligns on: the coarse clock behind time() lags it by up to a
+// scheduler tick, and would label a tick just after a boundary with the second
+// before.
 class SystemClock final : public Clock {
 public:
     DateTime CurrentTime() const override;

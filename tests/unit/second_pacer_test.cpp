@@ -1,6 +1,11 @@
+#include "app/desk.h"
 #include "app/second_pacer.h"
+#include "support/reader_fakes.h"
 
 #include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
 
 namespace yanchuan {
 namespace {
@@ -23,11 +28,63 @@ TEST(SecondPacer, ArmsForJustAfterTheNextSecond)
 TEST(SecondPacer, RunsEachWallClockSecondOnce)
 {
     SecondPacer pacer;
-    EXPECT_TRUE(pacer.TakeSecond(At(5001ms)));
-    EXPECT_FALSE(pacer.TakeSecond(At(5999ms))); // a timer that fired early
-    EXPECT_TRUE(pacer.TakeSecond(At(6002ms)));
-    EXPECT_TRUE(pacer.TakeSecond(At(9002ms))); // seconds held up by a read are not made up
-    EXPECT_FALSE(pacer.TakeSecond(At(9500ms)));
+    const struct {
+        std::chrono::milliseconds now;
+        std::optional<std::chrono::milliseconds> second;
+        std::chrono::milliseconds delay;
+    } steps[] = {
+        {5001ms, 5000ms, 1001ms}, {5900ms, std::nullopt, 102ms}, // far too early for the next second
+        {5970ms, 6000ms, 1032ms}, // early, but meant for the next second
+        {6990ms, 7000ms, 1012ms}, {8030ms, 8000ms, 972ms}, // late
+        {8500ms, std::nullopt, 502ms}, // a nested event loop's spurious wake
+        {11002ms, 11000ms, 1000ms}, // seconds held up by an operation are not made up
+    };
+    for (const auto& s : steps) {
+        const SecondPacer::Step step = pacer.OnTimer(At(s.now));
+        EXPECT_EQ(step.second, s.second ? std::optional(At(*s.second)) : std::nullopt) << s.now.count();
+        EXPECT_EQ(step.delay, s.delay) << s.now.count();
+    }
+}
+
+// The timer's callbacks come up to 30 ms early or late, and the coarse clock
+// that the desk's own reading would take lags the precise one by up to a
+// scheduler tick: every second is still labelled exactly once, within 50 ms of
+// its start.
+TEST(SecondPacer, JitteredCallbacksLabelEverySecondOnce)
+{
+    struct Labels final : DeskListener {
+        void ClockTextChanged(const Text& text) override { texts.push_back(text); }
+        std::vector<Text> texts;
+    } labels;
+    testing::FakeFetch fetch;
+    testing::FakeEvents events;
+    FixedClock coarse;
+    Desk desk {fetch, coarse, events, DefaultSources()};
+    desk.SetListener(&labels);
+
+    std::mt19937 random(20261212);
+    std::uniform_int_distribution<int> jitter(-30, 30);
+    std::uniform_int_distribution<int> lag(0, 4);
+    SecondPacer pacer;
+    const TimePoint start = At(1'796'000'000'000ms); // a wall-clock second
+    TimePoint now = start + SecondPacer::DelayToNextSecond(start);
+    std::vector<TimePoint> ticked;
+    while (now < start + 2h) {
+        coarse.Set(LocalDateTime(now - std::chrono::milliseconds(lag(random))));
+        const SecondPacer::Step step = pacer.OnTimer(now);
+        if (step.second) {
+            EXPECT_LE(std::chrono::abs(now - *step.second), 50ms);
+            ticked.push_back(*step.second);
+            desk.ClockTick(LocalDateTime(*step.second));
+        }
+        now += step.delay + std::chrono::milliseconds(jitter(random));
+    }
+
+    ASSERT_GT(ticked.size(), 7000u);
+    for (std::size_t i = 0; i < ticked.size(); ++i) {
+        ASSERT_EQ(ticked[i], start + std::chrono::seconds(i + 1));
+        ASSERT_EQ(labels.texts[i], ClockText(LocalDateTime(ticked[i])));
+    }
 }
 
 } // namespace

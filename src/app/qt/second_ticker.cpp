@@ -4,7 +4,7 @@
 
 namespace yanchuan {
 
-SecondTicker::SecondTicker(std::function<void()> tick, QObject* parent)
+SecondTicker::SecondTicker(std::function<void(const DateTime&)> tick, QObject* parent)
     : QObject(parent)
     , m_tick(std::move(tick))
     , m_timer(this)
@@ -14,16 +14,14 @@ SecondTicker::SecondTicker(std::function<void()> tick, QObject* parent)
     connect(&m_timer, &QTimer::timeout, this, &SecondTicker::OnTimeout);
 }
 
-void SecondTicker::Start() { Arm(); }
-
-void SecondTicker::Arm() { m_timer.start(SecondPacer::DelayToNextSecond(std::chrono::system_clock::now())); }
+void SecondTicker::Start() { m_timer.start(SecondPacer::DelayToNextSecond(std::chrono::system_clock::now())); }
 
 void SecondTicker::OnTimeout()
 {
-    const bool due = m_pacer.TakeSecond(std::chrono::system_clock::now());
-    Arm();
-    if (due) {
-        m_tick();
+    const SecondPacer::Step step = m_pacer.OnTimer(std::chrono::system_clock::now());
+    m_timer.start(step.delay);
+    if (step.second) {
+        m_tick(LocalDateTime(*step.second));
     }
 }
 

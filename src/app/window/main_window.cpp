@@ -117,7 +117,7 @@ MainWindow::MainWindow(Desk& desk, QWidget* parent)
 
     m_desk.SetListener(this);
 
-    m_ticker = new SecondTicker([this] { m_desk.ClockTick(); }, this);
+    m_ticker = new SecondTicker([this](const DateTime& now) { m_desk.ClockTick(now); }, this);
     m_ticker->Timer().setObjectName("时钟1");
     m_ticker->Start();
 }
