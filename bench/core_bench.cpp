@@ -124,7 +124,7 @@ public:
     explicit SamePage(Bytes page)
         : m_page(std::move(page))
     { }
-    Bytes FetchPage(std::string_view) override { return m_page; }
+    FetchedPage Fetch(std::string_view) override { return {m_page}; }
 
 private:
     Bytes m_page;

@@ -40,38 +40,66 @@ void Desk::OnMainWindowCreated()
     SetUpDrawTables(m_tables, m_events);
 }
 
-void Desk::Read(LotteryKind kind) { Run({Operation::Verb::Read, kind}); }
+void Desk::Read(LotteryKind kind)
+{
+    if (!IsReading(kind)) {
+        Run({Operation::Verb::Read, kind});
+    }
+}
 
 void Desk::Analyse(LotteryKind kind) { Run({Operation::Verb::Analyse, kind}); }
 
 void Desk::Run(const Operation& operation)
 {
+    if (m_abandoned) {
+        return;
+    }
     if (m_listener) {
         m_listener->OperationStarted(operation);
     }
     const LotteryKind kind = operation.kind;
-    if (operation.verb == Operation::Verb::Analyse) {
-        const ForecastContext context {m_clock, m_events, m_messageSink};
-        if (kind == LotteryKind::Pk10) {
-            AnalysePk10(Table(kind), Log(kind), context);
-        } else {
-            AnalyseLastTwo(LastTwoProfileOf(kind), Table(kind), Log(kind), context);
-        }
+    if (operation.verb == Operation::Verb::Read) {
+        RunRead(kind);
         return;
     }
+    const ForecastContext context {m_clock, m_events, m_messageSink};
+    if (kind == LotteryKind::Pk10) {
+        AnalysePk10(Table(kind), Log(kind), context);
+    } else {
+        AnalyseLastTwo(LastTwoProfileOf(kind), Table(kind), Log(kind), context);
+    }
+}
+
+void Desk::RunRead(LotteryKind kind)
+{
     // The host is copied: a handler run inside the read may change the settings.
     const std::string host = m_sources.Host(kSourceOf[IndexOf(kind)]);
     ReaderContext context {m_fetch, m_events, m_pendingPause};
+    context.abandoned = &m_abandoned;
+    int& running = m_readsRunning[IndexOf(kind)];
+    if (running++ == 0 && m_listener) {
+        m_listener->ReadingChanged(kind, true);
+    }
+    ReadResult result = ReadResult::Abandoned;
     switch (kind) {
     case LotteryKind::Pk10:
-        ReadPk10(Table(kind), host, context);
+        result = ReadPk10(Table(kind), host, context);
         break;
     case LotteryKind::Chongqing:
-        ReadChongqing(Table(kind), host, context);
+        result = ReadChongqing(Table(kind), host, context);
         break;
     default:
-        ReadOffshoreDraws(Table(kind), OffshoreSourceOf(kind), host, context);
+        result = ReadOffshoreDraws(Table(kind), OffshoreSourceOf(kind), host, context);
         break;
+    }
+    if (result == ReadResult::Refreshed) {
+        m_lastRefreshed[IndexOf(kind)] = m_clock.CurrentTime();
+    }
+    if (result != ReadResult::Abandoned) {
+        m_stale[IndexOf(kind)] = result == ReadResult::FetchFailed;
+    }
+    if (--running == 0 && m_listener) {
+        m_listener->ReadingChanged(kind, false);
     }
 }
 
@@ -105,6 +133,12 @@ void Desk::TickAt(const DateTime& now)
             }
         }
     }
+}
+
+void Desk::Abandon()
+{
+    m_abandoned = true;
+    m_fetch.AbandonAll();
 }
 
 void Desk::SetHost(SourceId source, std::string host) { m_sources.SetHost(source, std::move(host)); }

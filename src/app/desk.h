@@ -11,6 +11,7 @@
 #include <array>
 #include <chrono>
 #include <memory>
+#include <optional>
 
 namespace yanchuan {
 
@@ -23,6 +24,8 @@ public:
     virtual void Message(LotteryKind /*kind*/, std::string_view /*gbkMessage*/) { }
     // An operation starts, from a button or from the schedule.
     virtual void OperationStarted(const Operation& /*operation*/) { }
+    // A read of the lottery starts or ends; while one runs its button does nothing.
+    virtual void ReadingChanged(LotteryKind /*kind*/, bool /*reading*/) { }
 };
 
 // The state of the six lottery pages and every operation on them: the twelve
@@ -40,6 +43,8 @@ public:
     KillLog& Log(LotteryKind kind) { return m_logs[IndexOf(kind)]; }
     const KillLog& Log(LotteryKind kind) const { return m_logs[IndexOf(kind)]; }
     const Text& ClockLabel() const { return m_clockText; }
+    // The clock the desk reads, which the front end's ticker aligns on.
+    const Clock& WallClock() const { return m_clock; }
     // How the lottery's forecasts have fared, up to date with its log by the
     // time the front end's own observers of the log hear of a change.
     const ForecastRecord& Record(LotteryKind kind) const { return m_records[IndexOf(kind)]->Record(); }
@@ -47,6 +52,7 @@ public:
     // Once the front end's controls exist: pending events, then the tables' set-up.
     void OnMainWindowCreated();
 
+    // The read button: ignored while a read of the lottery runs.
     void Read(LotteryKind kind);
     void Analyse(LotteryKind kind);
     void Run(const Operation& operation);
@@ -67,8 +73,21 @@ public:
 
     void SetListener(DeskListener* listener) { m_listener = listener; }
 
+    bool IsReading(LotteryKind kind) const { return m_readsRunning[IndexOf(kind)] > 0; }
+    // When the lottery's table last took the draws of a page; nothing before the
+    // first such read.
+    const std::optional<DateTime>& LastRefreshed(LotteryKind kind) const { return m_lastRefreshed[IndexOf(kind)]; }
+    // The last read brought nothing of a page: the table shows older draws.
+    bool IsStale(LotteryKind kind) const { return m_stale[IndexOf(kind)]; }
+
+    // The program is ending: every operation under way stops where it stands,
+    // writing nothing more, and none starts.
+    void Abandon();
+    bool Abandoned() const { return m_abandoned; }
+
 private:
     void TickAt(const DateTime& now);
+    void RunRead(LotteryKind kind);
 
     PageFetch& m_fetch;
     const Clock& m_clock;
@@ -79,6 +98,10 @@ private:
     std::array<KillLog, 6> m_logs;
     std::array<std::unique_ptr<LogRecord>, 6> m_records;
     Text m_clockText;
+    std::array<int, 6> m_readsRunning {};
+    std::array<std::optional<DateTime>, 6> m_lastRefreshed {};
+    std::array<bool, 6> m_stale {};
+    bool m_abandoned = false;
     DeskListener* m_listener = nullptr;
     MessageSink m_messageSink;
 };

@@ -4,12 +4,18 @@
 #include "app/qt/qt_event_pump.h"
 #include "app/qt/second_ticker.h"
 #include "headless/escape.h"
+#include "readers/curl_page_fetch.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
+#include <QTimer>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <iostream>
+#include <optional>
+#include <poll.h>
 #include <set>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -80,11 +86,12 @@ private:
     Text m_described = m_printer.m_desk.Record(m_kind).Describe();
 };
 
-LivePrinter::LivePrinter(Desk& desk, std::ostream& out, std::ostream& err, bool raw)
+LivePrinter::LivePrinter(Desk& desk, std::ostream& out, std::ostream& err, bool raw, std::function<void()> outputLost)
     : m_desk(desk)
     , m_out(out)
     , m_err(err)
     , m_raw(raw)
+    , m_outputLost(std::move(outputLost))
 {
     for (const LotteryKind kind : kAllLotteries) {
         m_tables[IndexOf(kind)] = std::make_unique<TableWatch>(*this, kind);
@@ -97,6 +104,9 @@ LivePrinter::~LivePrinter() { m_desk.SetListener(nullptr); }
 
 void LivePrinter::Flush()
 {
+    if (m_lost) {
+        return;
+    }
     for (const auto& table : m_tables) {
         table->Flush();
     }
@@ -115,12 +125,25 @@ void LivePrinter::PrintRow(LotteryKind kind, Int row)
         m_out << '\t' << EscapeText(table.CellText(row, c), m_raw);
     }
     m_out << std::endl;
+    CheckOutput();
 }
 
 void LivePrinter::PrintLog(LotteryKind kind, std::string_view sign, std::string_view text)
 {
     Flush();
+    if (m_lost) {
+        return;
+    }
     m_out << "log " << KindName(kind) << ' ' << sign << EscapeText(text, m_raw) << std::endl;
+    CheckOutput();
+}
+
+void LivePrinter::CheckOutput()
+{
+    if (!m_out && !m_lost) {
+        m_lost = true;
+        m_outputLost();
+    }
 }
 
 namespace {
@@ -159,10 +182,20 @@ void OnSignal(int)
 }
 
 constexpr std::chrono::milliseconds kLivePendingPause {1000};
+// How often live mode looks whether the reader of its output has gone: output
+// comes only when a table or log changes, which may be minutes away.
+constexpr std::chrono::milliseconds kOutputCheckInterval {200};
+
+// True once standard output is a pipe whose reader has left.
+bool OutputReaderGone()
+{
+    pollfd out {STDOUT_FILENO, 0, 0};
+    return ::poll(&out, 1, 0) == 1 && (out.revents & (POLLERR | POLLHUP)) != 0;
+}
 
 } // namespace
 
-int RunLive(PageFetch& fetch, bool raw)
+int RunLive(const std::function<void(CurlPageFetch&)>& setUpFetch, bool raw)
 {
     int argc = 1;
     char name[] = "yanchuan-headless";
@@ -174,40 +207,59 @@ int RunLive(PageFetch& fetch, bool raw)
         std::cerr << "yanchuan-headless: cannot set up signal handling\n";
         return 1;
     }
-    // A signal can come while no event loop runs (during the start-up's own
-    // ProcessEvents), where exit() would be lost; the flag keeps it.
-    bool stopping = false;
-    QSocketNotifier signalNotifier(g_signalSocket[1], QSocketNotifier::Read);
-    QObject::connect(&signalNotifier, &QSocketNotifier::activated, &app, [&] {
-        char byte = 0;
-        [[maybe_unused]] const auto read = ::read(g_signalSocket[1], &byte, 1);
-        stopping = true;
-        QCoreApplication::exit(0);
-    });
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
 
     const Sources sources
         = LoadSources(SourcesFilePath(), [](const std::string& message) { std::cerr << message << '\n'; });
     SystemClock clock;
     FlushingEventPump events;
+    CurlPageFetch fetch(events);
+    setUpFetch(fetch);
     Desk desk(fetch, clock, events, sources);
     desk.SetPendingPause(kLivePendingPause);
-    LivePrinter printer(desk, std::cout, std::cerr, raw);
+
+    // A signal or lost output can come while no event loop runs (during the
+    // start-up's own ProcessEvents), where exit() would be lost; the status
+    // keeps it. Whatever runs at that moment is abandoned and writes nothing more.
+    std::optional<int> ending;
+    const auto end = [&](int status) {
+        if (!ending) {
+            ending = status;
+            desk.Abandon();
+        }
+        QCoreApplication::exit(*ending);
+    };
+    LivePrinter printer(desk, std::cout, std::cerr, raw, [&] {
+        std::cerr << "yanchuan-headless: cannot write to standard output: " << std::strerror(errno) << std::endl;
+        end(1);
+    });
     events.printer = &printer;
+
+    QSocketNotifier signalNotifier(g_signalSocket[1], QSocketNotifier::Read);
+    QObject::connect(&signalNotifier, &QSocketNotifier::activated, &app, [&] {
+        char byte = 0;
+        [[maybe_unused]] const auto read = ::read(g_signalSocket[1], &byte, 1);
+        end(0);
+    });
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+
+    QTimer outputCheck;
+    QObject::connect(&outputCheck, &QTimer::timeout, &app, [&] {
+        if (OutputReaderGone()) {
+            std::cerr << "yanchuan-headless: the reader of standard output has gone" << std::endl;
+            end(1);
+        }
+    });
+    outputCheck.start(kOutputCheckInterval);
 
     desk.OnMainWindowCreated();
     printer.Flush();
-    // A tick due while the operation under way finishes after a signal starts
-    // nothing new.
-    SecondTicker ticker([&](const DateTime& now) {
-        if (!stopping) {
-            desk.ClockTick(now);
-            printer.Flush();
-        }
+    SecondTicker ticker(clock, [&](const DateTime& now) {
+        desk.ClockTick(now);
+        printer.Flush();
     });
     ticker.Start();
-    const int status = stopping ? 0 : app.exec();
+    const int status = ending ? *ending : app.exec();
     printer.Flush();
     return status;
 }

@@ -4,6 +4,7 @@
 #include "app/forecast_record.h"
 
 #include <array>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 
@@ -16,7 +17,9 @@ namespace yanchuan {
 // moved on from it, so a read gives one line per row it changed.
 class LivePrinter final : public DeskListener {
 public:
-    LivePrinter(Desk& desk, std::ostream& out, std::ostream& err, bool raw);
+    // `outputLost` is called once, when a line cannot be written to out; nothing
+    // more is printed after it.
+    LivePrinter(Desk& desk, std::ostream& out, std::ostream& err, bool raw, std::function<void()> outputLost);
     ~LivePrinter() override;
     LivePrinter(const LivePrinter&) = delete;
     LivePrinter& operator=(const LivePrinter&) = delete;
@@ -32,16 +35,22 @@ private:
 
     void PrintRow(LotteryKind kind, Int row);
     void PrintLog(LotteryKind kind, std::string_view sign, std::string_view text);
+    void CheckOutput();
 
     Desk& m_desk;
     std::ostream& m_out;
     std::ostream& m_err;
     bool m_raw;
+    std::function<void()> m_outputLost;
+    bool m_lost = false;
     std::array<std::unique_ptr<TableWatch>, 6> m_tables;
     std::array<std::unique_ptr<LogWatch>, 6> m_logs;
 };
 
-// Runs live mode on the fetch until SIGINT or SIGTERM; returns the exit status.
-int RunLive(PageFetch& fetch, bool raw);
+class CurlPageFetch;
+
+// Runs live mode until SIGINT or SIGTERM (status 0) or until standard output
+// cannot be written (status 1); `setUpFetch` readies the page fetch first.
+int RunLive(const std::function<void(CurlPageFetch&)>& setUpFetch, bool raw);
 
 } // namespace yanchuan

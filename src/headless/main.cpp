@@ -3,6 +3,7 @@
 #include "readers/curl_page_fetch.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -27,7 +28,7 @@ void ReportFetchProblems(CurlPageFetch& fetch)
     });
 }
 
-int RunScript(CurlPageFetch& fetch, const std::string& path, bool raw)
+int RunScript(const std::string& path, bool raw)
 {
     std::ifstream file;
     std::istream* in = &std::cin;
@@ -41,6 +42,9 @@ int RunScript(CurlPageFetch& fetch, const std::string& path, bool raw)
     }
     const Sources sources
         = LoadSources(SourcesFilePath(), [](const std::string& message) { std::cerr << message << '\n'; });
+    // Nothing is waiting in a script, so a fetch has no events to let run.
+    CurlPageFetch fetch;
+    ReportFetchProblems(fetch);
     ScriptClock clock;
     ScriptEvents events;
     Desk desk(fetch, clock, events, sources);
@@ -87,7 +91,8 @@ int main(int argc, char** argv)
         return UsageError("--raw and --utf8 exclude each other");
     }
     std::ios::sync_with_stdio(false);
-    CurlPageFetch fetch;
-    ReportFetchProblems(fetch);
-    return script ? RunScript(fetch, script, raw) : RunLive(fetch, raw);
+    // A reader of standard output that has gone is a write error to report,
+    // not a signal that ends the program without a word.
+    std::signal(SIGPIPE, SIG_IGN);
+    return script ? RunScript(script, raw) : RunLive(ReportFetchProblems, raw);
 }

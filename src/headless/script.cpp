@@ -3,7 +3,9 @@
 #include "app/gbk_codec.h"
 #include "headless/escape.h"
 
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <istream>
 #include <ostream>
 #include <thread>
@@ -253,6 +255,10 @@ int ScriptRunner::Run(std::istream& in)
         // Whoever feeds the script a line at a time sees each line's output
         // before sending the next.
         m_out.flush();
+        if (!m_out) {
+            m_err << "yanchuan-headless: cannot write to standard output: " << std::strerror(errno) << std::endl;
+            return 1;
+        }
         if (error) {
             m_err << "error: line " << number << ": " << *error << std::endl;
             return 2;

@@ -16,6 +16,7 @@ namespace yanchuan {
 class ScriptClock final : public Clock {
 public:
     DateTime CurrentTime() const override { return m_now ? *m_now : SystemClock().CurrentTime(); }
+    WallTime Now() const override { return m_now ? WallTimeOf(*m_now) : SystemClock().Now(); }
     void Set(const DateTime& now) { m_now = now; }
 
 private:
@@ -43,7 +44,8 @@ public:
     std::optional<std::string> RunLine(std::string_view line);
 
     // Runs every line in order; stops at the first invalid one with
-    // "error: line N: ..." on err. Returns the exit status: 0, or 2.
+    // "error: line N: ..." on err, or when out can no longer be written.
+    // Returns the exit status: 0, 2 for an invalid line, 1 for output lost.
     int Run(std::istream& in);
 
     void Message(LotteryKind kind, std::string_view gbkMessage) override;

@@ -24,14 +24,28 @@ constexpr std::string_view kNoDigit = "255";
 
 } // namespace
 
-void ReadChongqing(DrawTable& table, std::string_view host, ReaderContext& ctx)
+ReadResult ReadChongqing(DrawTable& table, std::string_view host, ReaderContext& ctx)
 {
-    ctx.events.ProcessEvents();
-    const Text page = FetchPageText(ctx.fetch, JoinTexts("http://", host, kPath));
+    if (!ctx.LetEventsRun()) {
+        return ReadResult::Abandoned;
+    }
+    const std::optional<Text> fetched = FetchPageText(ctx.fetch, JoinTexts("http://", host, kPath));
+    if (ctx.Abandoned()) {
+        return ReadResult::Abandoned;
+    }
+    // Nothing of a page came: the draws shown stay, rather than rows cut out
+    // of an empty text.
+    if (!fetched) {
+        table.SetCursor(1, 1);
+        return ReadResult::FetchFailed;
+    }
+    const Text& page = *fetched;
 
     Int s = 0; // the previous draw's time marker
     for (Int k = 1; k <= kDraws; ++k) {
-        ctx.events.ProcessEvents();
+        if (!ctx.LetEventsRun()) {
+            return ReadResult::Abandoned;
+        }
         const Int p1 = FindText(page, kPeriodMarker, s + 1);
         const Text period = MidText(page, p1 + 9, 9);
         const Int p2 = FindText(page, kNumbersMarker, p1 + 1);
@@ -55,6 +69,7 @@ void ReadChongqing(DrawTable& table, std::string_view host, ReaderContext& ctx)
         s = p3;
     }
     table.SetCursor(1, 1);
+    return ReadResult::Refreshed;
 }
 
 } // namespace yanchuan

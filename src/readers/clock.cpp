@@ -4,7 +4,7 @@
 
 namespace yanchuan {
 
-DateTime LocalDateTime(std::chrono::system_clock::time_point t)
+DateTime LocalDateTime(WallTime t)
 {
     const std::time_t seconds = std::chrono::system_clock::to_time_t(std::chrono::floor<std::chrono::seconds>(t));
     std::tm local {};
@@ -12,6 +12,19 @@ DateTime LocalDateTime(std::chrono::system_clock::time_point t)
     return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
 }
 
-DateTime SystemClock::CurrentTime() const { return LocalDateTime(std::chrono::system_clock::now()); }
+WallTime WallTimeOf(const DateTime& local)
+{
+    std::tm fields {};
+    fields.tm_year = local.year - 1900;
+    fields.tm_mon = local.month - 1;
+    fields.tm_mday = local.day;
+    fields.tm_hour = local.hour;
+    fields.tm_min = local.minute;
+    fields.tm_sec = local.second;
+    fields.tm_isdst = -1; // whichever of summer and winter time holds then
+    return std::chrono::system_clock::from_time_t(std::mktime(&fields));
+}
+
+DateTime SystemClock::CurrentTime() const { return LocalDateTime(Now()); }
 
 } // namespace yanchuan

@@ -30,13 +30,19 @@ inline int SecondOf(const DateTime& dt) { return dt.second; }
 // A time or date field as two decimal digits, with a leading zero where needed.
 inline Text TwoDigits(int value) { return RightText(JoinTexts("0", IntToText(value)), 2); }
 
+using WallTime = std::chrono::system_clock::time_point;
+
 // The local date and time of a point on the precise wall clock, to the second.
-DateTime LocalDateTime(std::chrono::system_clock::time_point t);
+DateTime LocalDateTime(WallTime t);
+// The point on the wall clock where a local date and time begins.
+WallTime WallTimeOf(const DateTime& local);
 
 class Clock {
 public:
     virtual ~Clock() = default;
     virtual DateTime CurrentTime() const = 0;
+    // The precise wall-clock time, which the one-second ticker aligns on.
+    virtual WallTime Now() const = 0;
 };
 
 // The machine's local time, from the precise wall clock that the one-second
@@ -46,6 +52,7 @@ public:
 class SystemClock final : public Clock {
 public:
     DateTime CurrentTime() const override;
+    WallTime Now() const override { return std::chrono::system_clock::now(); }
 };
 
 // A clock that stands where it was set.
@@ -55,6 +62,7 @@ public:
         : m_now(now)
     { }
     DateTime CurrentTime() const override { return m_now; }
+    WallTime Now() const override { return WallTimeOf(m_now); }
     void Set(const DateTime& now) { m_now = now; }
 
 private:

@@ -6,6 +6,7 @@
 #include <array>
 #include <cerrno>
 #include <utility>
+#include <vector>
 
 namespace yanchuan {
 namespace {
@@ -75,10 +76,9 @@ std::string SizeText(std::size_t bytes)
 
 // Sets every option once: curl_easy_reset would drop them all, so only the URL
 // and the write target change from one fetch to the next.
-bool Configure(CURL* h, curl_slist* headers, char* error, const FetchLimits& limits)
+bool Configure(CURL* h, curl_slist* headers, const FetchLimits& limits)
 {
     const CURLcode codes[] = {
-        curl_easy_setopt(h, CURLOPT_ERRORBUFFER, error),
         curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L),
         curl_easy_setopt(h, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_0)),
         curl_easy_setopt(h, CURLOPT_USERAGENT, kUserAgent),
@@ -103,23 +103,41 @@ bool Configure(CURL* h, curl_slist* headers, char* error, const FetchLimits& lim
     return std::all_of(std::begin(codes), std::end(codes), [](CURLcode c) { return c == CURLE_OK; });
 }
 
+// While a transfer waits, events run at least this often.
+constexpr int kEventIntervalMs = 50;
+
+NoEvents g_noEvents;
+
 } // namespace
 
-// The libcurl handle and what it points at, which must live as long as it does.
+// One request under way: its handle, where its body goes, and how it ended.
+struct CurlPageFetch::Transfer {
+    CURL* handle = nullptr;
+    Body body;
+    char error[CURL_ERROR_SIZE] = {};
+    bool done = false;
+    CURLcode code = CURLE_OK;
+};
+
+// The multi handle that drives every transfer, and the easy handles kept for
+// reuse: a fetch nested in another's wait needs a handle of its own.
 struct CurlPageFetch::Client {
     Client() = default;
     Client(const Client&) = delete;
     Client& operator=(const Client&) = delete;
     ~Client()
     {
-        curl_easy_cleanup(handle);
+        for (CURL* handle : idle) {
+            curl_easy_cleanup(handle);
+        }
+        curl_multi_cleanup(multi);
         curl_slist_free_all(headers);
     }
 
-    // Makes the handle with every option set; false when libcurl cannot.
-    bool Open(const FetchLimits& limits)
+    // Makes the multi handle and the headers; false when libcurl cannot.
+    bool Open()
     {
-        if (!GlobalInit() || (handle = curl_easy_init()) == nullptr) {
+        if (!GlobalInit() || (multi = curl_multi_init()) == nullptr) {
             return false;
         }
         for (const char* header : kHeaders) {
@@ -129,77 +147,146 @@ struct CurlPageFetch::Client {
             }
             headers = appended;
         }
-        return Configure(handle, headers, error, limits);
+        return true;
     }
 
-    CURL* handle = nullptr;
+    // An idle handle, or a new one with every option set; null when libcurl cannot.
+    CURL* TakeHandle(const FetchLimits& limits)
+    {
+        if (!idle.empty()) {
+            CURL* handle = idle.back();
+            idle.pop_back();
+            return handle;
+        }
+        CURL* handle = curl_easy_init();
+        if (handle != nullptr && !Configure(handle, headers, limits)) {
+            curl_easy_cleanup(handle);
+            return nullptr;
+        }
+        return handle;
+    }
+
+    CURLM* multi = nullptr;
     curl_slist* headers = nullptr;
-    char error[CURL_ERROR_SIZE] = {};
+    std::vector<CURL*> idle;
 };
 
+CurlPageFetch::CurlPageFetch(EventPump& events, FetchLimits limits)
+    : m_events(events)
+    , m_limits(limits)
+{ }
+
 CurlPageFetch::CurlPageFetch(FetchLimits limits)
-    : m_limits(limits)
+    : CurlPageFetch(g_noEvents, limits)
 { }
 
 CurlPageFetch::~CurlPageFetch() = default;
 
 void CurlPageFetch::SetOutcomeSink(std::function<void(const FetchOutcome&)> sink) { m_sink = std::move(sink); }
 
-Bytes CurlPageFetch::FetchPage(std::string_view url)
+void CurlPageFetch::AbandonAll() { m_abandoned = true; }
+
+FetchedPage CurlPageFetch::Fetch(std::string_view url)
 {
     const auto start = std::chrono::steady_clock::now();
     FetchOutcome outcome;
     outcome.url = std::string(url);
-    Bytes body = Fetch(url, outcome);
-    outcome.bytes = body.size();
+    FetchedPage page = Perform(url, outcome);
+    outcome.bytes = page.body.size();
     outcome.elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-    if (m_sink) {
+    if (m_sink && !m_abandoned) {
         m_sink(outcome);
     }
-    return body;
+    return page;
 }
 
-Bytes CurlPageFetch::Fetch(std::string_view url, FetchOutcome& outcome)
+FetchedPage CurlPageFetch::Perform(std::string_view url, FetchOutcome& outcome)
 {
+    const FetchedPage nothing {{}, true};
+    if (m_abandoned) {
+        outcome.detail = "abandoned";
+        return nothing;
+    }
     if (url.empty()) {
         outcome.detail = "no URL";
-        return {};
+        return nothing;
     }
     if (!m_client) {
         auto client = std::make_unique<Client>();
-        if (!client->Open(m_limits)) {
+        if (!client->Open()) {
             // Nothing is kept, so the next fetch tries again.
             outcome.detail = "the HTTP client cannot be opened";
-            return {};
+            return nothing;
         }
         m_client = std::move(client);
     }
 
-    CURL* h = m_client->handle;
+    Transfer transfer;
+    transfer.handle = m_client->TakeHandle(m_limits);
+    if (transfer.handle == nullptr) {
+        outcome.detail = "the HTTP client cannot be opened";
+        return nothing;
+    }
+    CURL* h = transfer.handle;
     // The fragment names a place in the page, not the page.
     const std::string target(url.substr(0, url.find('#')));
-    Body body;
-    body.cap = m_limits.maxBodyBytes;
-    m_client->error[0] = '\0';
-    if (curl_easy_setopt(h, CURLOPT_URL, target.c_str()) != CURLE_OK
-        || curl_easy_setopt(h, CURLOPT_WRITEDATA, &body) != CURLE_OK) {
+    transfer.body.cap = m_limits.maxBodyBytes;
+    const bool set = curl_easy_setopt(h, CURLOPT_URL, target.c_str()) == CURLE_OK
+        && curl_easy_setopt(h, CURLOPT_WRITEDATA, &transfer.body) == CURLE_OK
+        && curl_easy_setopt(h, CURLOPT_ERRORBUFFER, transfer.error) == CURLE_OK
+        && curl_easy_setopt(h, CURLOPT_PRIVATE, &transfer) == CURLE_OK
+        && curl_multi_add_handle(m_client->multi, h) == CURLM_OK;
+    if (!set) {
+        m_client->idle.push_back(h);
         outcome.detail = "the URL cannot be set";
-        return {};
+        return nothing;
     }
-    const CURLcode code = curl_easy_perform(h);
+    Wait(transfer);
+    curl_multi_remove_handle(m_client->multi, h);
+    m_client->idle.push_back(h);
+    if (!transfer.done) {
+        outcome.detail = "abandoned";
+        return nothing;
+    }
 
     long httpStatus = 0;
     long osErrno = 0;
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &httpStatus);
     curl_easy_getinfo(h, CURLINFO_OS_ERRNO, &osErrno);
     outcome.httpStatus = httpStatus;
-    outcome.status = StatusOf(code, body.cut, osErrno);
-    if (code != CURLE_OK && !body.cut) {
-        outcome.detail = m_client->error[0] != '\0' ? m_client->error : curl_easy_strerror(code);
+    outcome.status = StatusOf(transfer.code, transfer.body.cut, osErrno);
+    if (transfer.code != CURLE_OK && !transfer.body.cut) {
+        outcome.detail = transfer.error[0] != '\0' ? transfer.error : curl_easy_strerror(transfer.code);
     }
     // Only the final response's body is written here, so whatever failed before
     // it leaves this empty, and a read that broke off keeps what came.
-    return std::move(body.bytes);
+    return {std::move(transfer.body.bytes), outcome.status != FetchOutcome::Status::Ok};
+}
+
+void CurlPageFetch::Wait(Transfer& transfer)
+{
+    CURLM* multi = m_client->multi;
+    while (!m_abandoned) {
+        int running = 0;
+        curl_multi_perform(multi, &running);
+        // The messages may be for transfers that wait further out, in the
+        // fetches this one is nested in: each is marked on its own transfer.
+        int queued = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+            if (message->msg == CURLMSG_DONE) {
+                void* owner = nullptr;
+                curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &owner);
+                auto* done = static_cast<Transfer*>(owner);
+                done->done = true;
+                done->code = message->data.result;
+            }
+        }
+        if (transfer.done) {
+            return;
+        }
+        curl_multi_poll(multi, nullptr, 0, kEventIntervalMs, nullptr);
+        m_events.ProcessEvents();
+    }
 }
 
 std::string DescribeOutcome(const FetchOutcome& outcome)

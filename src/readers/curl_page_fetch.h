@@ -1,5 +1,6 @@
 #pragma once
 
+#include "readers/events.h"
 #include "readers/page_fetch.h"
 
 #include <chrono>
@@ -38,28 +39,40 @@ struct FetchLimits {
 };
 
 // One GET over HTTP/1.0 with a fixed user agent, no caching, no proxy and at
-// most five redirects, to http or https only. One libcurl handle, opened by the
-// first fetch, serves every fetch of the object's life. Each fetch reports its
-// outcome to the sink, if one is set, after the transfer has ended.
+// most five redirects, to http or https only. A fetch does not hold the
+// thread while it waits for the network: it lets the front end's pending
+// events run at least every 50 ms, so the window repaints, the clock ticks and
+// a rule that falls due runs nested, and a handler that runs there may fetch
+// too. The client, opened by the first fetch, serves every fetch of the
+// object's life. Each fetch reports its outcome to the sink, if one is set,
+// after the transfer has ended.
 class CurlPageFetch final : public PageFetch {
 public:
+    explicit CurlPageFetch(EventPump& events, FetchLimits limits = {});
+    // For a program with no events to handle while it waits.
     explicit CurlPageFetch(FetchLimits limits = {});
     ~CurlPageFetch() override;
     CurlPageFetch(const CurlPageFetch&) = delete;
     CurlPageFetch& operator=(const CurlPageFetch&) = delete;
 
-    Bytes FetchPage(std::string_view url) override;
+    FetchedPage Fetch(std::string_view url) override;
+    void AbandonAll() override;
 
     void SetOutcomeSink(std::function<void(const FetchOutcome&)> sink);
 
 private:
     struct Client;
+    struct Transfer;
 
-    Bytes Fetch(std::string_view url, FetchOutcome& outcome);
+    FetchedPage Perform(std::string_view url, FetchOutcome& outcome);
+    // Waits for the transfer's end, letting events run meanwhile.
+    void Wait(Transfer& transfer);
 
+    EventPump& m_events;
     FetchLimits m_limits;
     std::unique_ptr<Client> m_client;
     std::function<void(const FetchOutcome&)> m_sink;
+    bool m_abandoned = false;
 };
 
 } // namespace yanchuan

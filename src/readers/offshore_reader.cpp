@@ -3,6 +3,7 @@
 #include "readers/text_ops.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 
 namespace yanchuan {
@@ -28,23 +29,43 @@ const OffshoreSource& OffshoreSourceOf(LotteryKind kind)
     return *found;
 }
 
-void ReadOffshoreDraws(DrawTable& table, const OffshoreSource& source, std::string_view host, ReaderContext& ctx)
+ReadResult ReadOffshoreDraws(DrawTable& table, const OffshoreSource& source, std::string_view host, ReaderContext& ctx)
 {
     const Text url = JoinTexts("http://", host, source.path);
 
-    ctx.events.ProcessEvents();
-    Text page = FetchPageText(ctx.fetch, url);
-    // Paced and bounded, so that a service that never clears its pending draw
-    // cannot hold the read for ever; after the last fetch its page is parsed.
-    for (int fetches = 1; FindText(page, kPendingMarker) != -1 && fetches < ctx.maxFetches; ++fetches) {
-        ctx.events.Pause(ctx.pendingPause);
-        ctx.events.ProcessEvents();
-        page = FetchPageText(ctx.fetch, url);
+    if (!ctx.LetEventsRun()) {
+        return ReadResult::Abandoned;
     }
+    const auto firstFetch = std::chrono::steady_clock::now();
+    std::optional<Text> fetched = FetchPageText(ctx.fetch, url);
+    // Paced and bounded in count and time, so that a service that never clears
+    // its pending draw, or trickles its pages, cannot hold the read for ever;
+    // after the last fetch its page is parsed.
+    for (int fetches = 1; fetched && FindText(*fetched, kPendingMarker) != -1 && fetches < ctx.maxFetches; ++fetches) {
+        ctx.events.Pause(ctx.pendingPause);
+        if (!ctx.LetEventsRun()) {
+            return ReadResult::Abandoned;
+        }
+        if (std::chrono::steady_clock::now() - firstFetch >= ctx.pendingBound) {
+            break;
+        }
+        fetched = FetchPageText(ctx.fetch, url);
+    }
+    if (ctx.Abandoned()) {
+        return ReadResult::Abandoned;
+    }
+    // Nothing of a page came: the draws shown stay, rather than "-000" rows.
+    if (!fetched) {
+        table.SetCursor(1, 1);
+        return ReadResult::FetchFailed;
+    }
+    const Text& page = *fetched;
 
     Int r = 0; // the previous draw's result marker
     for (Int i = 1; i <= source.rows; ++i) {
-        ctx.events.ProcessEvents();
+        if (!ctx.LetEventsRun()) {
+            return ReadResult::Abandoned;
+        }
         const Int c = FindText(page, kDrawMarker, r + 1);
         Text field = MidText(page, c + 8, 13);
         const Text date = LeftText(field, 8);
@@ -64,6 +85,7 @@ void ReadOffshoreDraws(DrawTable& table, const OffshoreSource& source, std::stri
         table.SetCellText(i, 6, RightText(digits, 1));
     }
     table.SetCursor(1, 1);
+    return ReadResult::Refreshed;
 }
 
 } // namespace yanchuan

@@ -39,6 +39,7 @@ const OffshoreSource& OffshoreSourceOf(LotteryKind kind);
 // Fetches the source's page from `host` (again while its newest draw is still
 // pending), writes its first N draws into rows 1 to N and puts the cursor on
 // (1, 1). Nothing on the page is checked: a missing marker flows on as -1.
-void ReadOffshoreDraws(DrawTable& table, const OffshoreSource& source, std::string_view host, ReaderContext& ctx);
+// A fetch that brought nothing of a page leaves the rows as they were.
+ReadResult ReadOffshoreDraws(DrawTable& table, const OffshoreSource& source, std::string_view host, ReaderContext& ctx);
 
 } // namespace yanchuan

@@ -17,14 +17,28 @@ constexpr Int kTimeLength = 16;
 
 } // namespace
 
-void ReadPk10(DrawTable& table, std::string_view host, ReaderContext& ctx)
+ReadResult ReadPk10(DrawTable& table, std::string_view host, ReaderContext& ctx)
 {
-    ctx.events.ProcessEvents();
-    const Text page = FetchPageText(ctx.fetch, JoinTexts("http://", host, kPath));
+    if (!ctx.LetEventsRun()) {
+        return ReadResult::Abandoned;
+    }
+    const std::optional<Text> fetched = FetchPageText(ctx.fetch, JoinTexts("http://", host, kPath));
+    if (ctx.Abandoned()) {
+        return ReadResult::Abandoned;
+    }
+    // Nothing of a page came: the draws shown stay, rather than rows cut out
+    // of an empty text.
+    if (!fetched) {
+        table.SetCursor(1, 1);
+        return ReadResult::FetchFailed;
+    }
+    const Text& page = *fetched;
 
     Int s = 0; // the previous draw's third cell
     for (Int k = 1; k <= kDraws; ++k) {
-        ctx.events.ProcessEvents();
+        if (!ctx.LetEventsRun()) {
+            return ReadResult::Abandoned;
+        }
         const Int c1 = FindText(page, kCell, s + 1);
         const Text period = MidText(page, c1 + 4, kPeriodLength);
         const Int c2 = FindText(page, kCell, c1 + 1);
@@ -42,6 +56,7 @@ void ReadPk10(DrawTable& table, std::string_view host, ReaderContext& ctx)
         s = c3;
     }
     table.SetCursor(1, 1);
+    return ReadResult::Refreshed;
 }
 
 } // namespace yanchuan

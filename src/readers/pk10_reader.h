@@ -11,6 +11,7 @@ namespace yanchuan {
 // three "<td>" cells each, into rows 1 to 10 and puts the cursor on (1, 1).
 // Nothing on the page is checked: a missing cell flows on as -1, and number
 // parts beyond the tenth run into the time column and out of the table.
-void ReadPk10(DrawTable& table, std::string_view host, ReaderContext& ctx);
+// A fetch that brought nothing of a page leaves the rows as they were.
+ReadResult ReadPk10(DrawTable& table, std::string_view host, ReaderContext& ctx);
 
 } // namespace yanchuan

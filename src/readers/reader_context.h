@@ -7,6 +7,11 @@
 
 namespace yanchuan {
 
+// How a read ended: with the page's draws written, with the table kept because
+// the fetch brought nothing of a page, or cut short because the program is
+// ending.
+enum class ReadResult { Refreshed, FetchFailed, Abandoned };
+
 // What a reader needs besides its table and its host: the page fetch, the event
 // pump, and how it waits while a page still shows a pending draw.
 struct ReaderContext {
@@ -16,6 +21,19 @@ struct ReaderContext {
     std::chrono::milliseconds pendingPause {0};
     // At most this many fetches in one read; then the last page is parsed.
     int maxFetches = 60;
+    // No fetch for a pending draw starts once this long has passed since the
+    // read's first fetch began.
+    std::chrono::milliseconds pendingBound {30000};
+    // Set once the program is ending: a read writes nothing more.
+    const bool* abandoned = nullptr;
+
+    bool Abandoned() const { return abandoned != nullptr && *abandoned; }
+    // Lets waiting events run; false when the read must stop.
+    bool LetEventsRun()
+    {
+        events.ProcessEvents();
+        return !Abandoned();
+    }
 };
 
 } // namespace yanchuan

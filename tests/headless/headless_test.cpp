@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -206,17 +207,87 @@ TEST(HeadlessScript, ForecastChainOverSeveralReads)
     EXPECT_EQ(run.err, "IndoOne: 请先读取开奖号码，再分析。\n");
 }
 
-// A source that cannot be reached gives the empty page, parsed as any other;
-// stderr says why the rows hold nothing.
-TEST(HeadlessScript, UnreachableSourceIsReported)
+// Each table row of `table` output with its data cells rewritten by `row`.
+std::string MapRows(const std::string& table, const std::function<void(std::vector<std::string>&)>& row)
 {
+    std::string mapped;
+    std::size_t start = 0;
+    for (std::size_t end; (end = table.find('\n', start)) != std::string::npos; start = end + 1) {
+        std::vector<std::string> cells;
+        for (std::size_t from = start, tab;; from = tab + 1) {
+            tab = table.find('\t', from);
+            cells.push_back(table.substr(from, std::min(tab, end) - from));
+            if (tab == std::string::npos || tab > end) {
+                break;
+            }
+        }
+        if (start != 0) {
+            row(cells);
+        }
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            mapped += (i == 0 ? "" : "\t") + cells[i];
+        }
+        mapped += '\n';
+    }
+    return mapped;
+}
+
+// A fetch that brought nothing of a page (here a refused connection) keeps
+// what the table shows, moves the cursor to row 1 as any read does, and
+// stderr says why; a complete response with an empty body is a page like any
+// other and gives the rows the readers make of nothing.
+TEST(HeadlessScript, FailedFetchKeepsTheTableWhileAnEmptyPageIsParsed)
+{
+    const PageServer server(FixturePages());
+    const PageServer empty(testing::Pages({{std::string(kOffshorePath), ""}, {std::string(kOffshoreOnePath), ""},
+        {std::string(kChongqingPath), ""}, {std::string(kPk10Path), ""}}));
     const testing::ClosedPort closed;
+    ASSERT_GT(server.Port(), 0);
+    ASSERT_GT(empty.Port(), 0);
     ASSERT_GT(closed.Port(), 0);
-    const Finished run
-        = RunScript("source viet 127.0.0.1:" + std::to_string(closed.Port()) + "\nread VietFive\ntable VietFive\n");
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, Tabbed({"序号|期号|万|千|百|十|个", "1|-00|||||", "2|-00|||||", "3|-00|||||", "4|-00|||||"}));
-    EXPECT_EQ(run.err, "fetch " + closed.Url(kOffshorePath) + ": refused\n");
+    const auto offshoreEmpty = [](std::string zeros) {
+        return [zeros](std::vector<std::string>& cells) {
+            cells[1] = zeros;
+            std::fill(cells.begin() + 2, cells.end(), "");
+        };
+    };
+    const struct {
+        std::string_view kind;
+        std::string_view source;
+        std::string_view path;
+        std::function<void(std::vector<std::string>&)> emptyRow;
+    } cases[] = {
+        {"IndoOne", "indo", kOffshoreOnePath, offshoreEmpty("-000")},
+        {"VietFive", "viet", kOffshorePath, offshoreEmpty("-00")},
+        {"Chongqing", "chongqing", kChongqingPath,
+            [](std::vector<std::string>& cells) { std::fill(cells.begin() + 1, cells.end(), ""); }},
+        {"Pk10", "pk10", kPk10Path,
+            [](std::vector<std::string>& cells) {
+                // The numbers split into no parts: their columns keep what they held.
+                cells[1] = "";
+                cells[12] = "";
+            }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const std::string kind(c.kind);
+        const std::string source(c.source);
+        const Finished first = RunScript(SourcesOn(server) + "read " + kind + "\ntable " + kind + "\n");
+        ASSERT_EQ(first.status, 0);
+        const std::string shown = first.out;
+
+        const Finished run
+            = RunScript(SourcesOn(server) + "read " + kind + "\nclick " + kind + " 3 2\n" + "source " + source
+                + " 127.0.0.1:" + std::to_string(closed.Port()) + "\nread " + kind + "\ntable " + kind + "\ncursor "
+                + kind + "\nsource " + source + " " + empty.Host() + "\nread " + kind + "\ntable " + kind + "\n");
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out, shown + "1 1\n" + MapRows(shown, c.emptyRow));
+        std::string path(c.path);
+        if (c.kind == "Chongqing") {
+            path += "?iType=3";
+        }
+        EXPECT_EQ(run.err, "fetch " + closed.Url(path) + ": refused\n");
+    }
 }
 
 // A line the user typed into the log is the open forecast that the next

@@ -264,7 +264,7 @@ TEST(CurlPageFetch, RefusedConnectionGivesEmptyBytesAndTheClientGoesOn)
     EXPECT_EQ(refused.body, "");
     EXPECT_EQ(refused.outcome.status, Status::Refused);
     EXPECT_EQ(refused.outcome.httpStatus, 0);
-    EXPECT_EQ(FetchPageText(fetch, closed.Url("/draw")), "");
+    EXPECT_EQ(FetchPageText(fetch, closed.Url("/draw")), std::nullopt) << "nothing of a page came";
 
     const Fetched next = Fetch(fetch, server.Url("/draw"));
     EXPECT_EQ(next.body, "draws");

@@ -49,10 +49,10 @@ constexpr const char* kPk10Path = "/bulletin/trax.html";
 // brought a page: one that brought nothing is a failed read.
 class RecordingFetch final : public PageFetch {
 public:
-    Bytes FetchPage(std::string_view url) override
+    FetchedPage Fetch(std::string_view url) override
     {
-        Bytes page = m_fetch.FetchPage(url);
-        m_brought[std::string(url)].push_back(!page.empty());
+        FetchedPage page = m_fetch.Fetch(url);
+        m_brought[std::string(url)].push_back(!page.body.empty());
         return page;
     }
 
@@ -239,9 +239,12 @@ TEST(SimulatedDay, EveryDrawIsReadAndEveryForecastJudged)
     }
 }
 
-// A failed read leaves the log as it was and says so outside it; the next
-// read that succeeds closes the open line with a bare line end, since the
-// draw it finds is not the one that line forecast.
+// A failed read keeps the table, so the analysis after it finds the draw it
+// forecast from already: it closes the open line with a bare line end and
+// forecasts the same period again. The next read that succeeds closes that
+// line with a bare line end too, since the draw it finds is not the one that
+// line forecast. No line is lost, and no message is needed once the log holds
+// a forecast.
 TEST(SimulatedDay, FailedReadsLoseNoForecastLine)
 {
     SimulatedDesk sim(0, 0ms);
@@ -256,14 +259,13 @@ TEST(SimulatedDay, FailedReadsLoseNoForecastLine)
         ASSERT_EQ(reads.size(), forecasts.size()) << KindName(lottery.kind);
 
         std::string expected;
-        int messages = 0;
         int failures = 0;
         std::optional<std::size_t> lastLine;
         for (std::size_t i = 0; i < reads.size(); ++i) {
             if (!reads[i]) {
                 ++failures;
                 if (lastLine) {
-                    ++messages;
+                    expected += "\r\n" + forecasts[*lastLine].line;
                 } else {
                     // Before the first forecast the message is the log itself.
                     expected = gbk::kReadFirstMessage;
@@ -279,7 +281,7 @@ TEST(SimulatedDay, FailedReadsLoseNoForecastLine)
         EXPECT_GT(failures, 0) << KindName(lottery.kind) << ": no read failed";
         EXPECT_LT(failures, static_cast<int>(reads.size()) / 5) << KindName(lottery.kind);
         ExpectSameLog(desk.Log(lottery.kind).KillLogText(), expected, lottery.kind);
-        EXPECT_EQ(sim.Heard().Messages(lottery.kind, gbk::kReadFirstMessage), messages) << KindName(lottery.kind);
+        EXPECT_EQ(sim.Heard().Messages(lottery.kind, gbk::kReadFirstMessage), 0) << KindName(lottery.kind);
     }
     EXPECT_EQ(sim.Reads(SourceId::Pk10, kPk10Path).size(), 180u);
     EXPECT_EQ(desk.Log(LotteryKind::Pk10).KillLogText(), "");

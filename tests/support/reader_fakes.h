@@ -21,22 +21,22 @@ namespace yanchuan::testing {
 
 // Serves canned pages per URL and counts the fetches. Each fetch of a URL takes
 // its next page, and the last one again once they run out; a URL without pages
-// gives empty bytes, like a host that cannot be reached.
+// fails empty, like a host that cannot be reached.
 class FakeFetch final : public PageFetch {
 public:
     // Replaces the URL's pages; the next fetch takes the first of them.
     void Serve(const std::string& url, std::vector<Bytes> pages) { m_served[url] = {std::move(pages), 0}; }
 
-    Bytes FetchPage(std::string_view url) override
+    FetchedPage Fetch(std::string_view url) override
     {
         ++m_fetches[std::string(url)];
         const auto found = m_served.find(std::string(url));
         if (found == m_served.end() || found->second.pages.empty()) {
-            return {};
+            return {{}, true};
         }
         Served& served = found->second;
         const std::size_t n = std::min(served.next++, served.pages.size() - 1);
-        return served.pages[n];
+        return {served.pages[n], false};
     }
 
     int Fetches(const std::string& url) const

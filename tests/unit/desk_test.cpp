@@ -75,7 +75,7 @@ TEST_F(DeskTest, ButtonsReadFromTheirSourcesHost)
     EXPECT_EQ(fetch.Fetches("http://127.0.0.1:47302/others/draw.php"), 1);
     EXPECT_EQ(fetch.Fetches("http://127.0.0.1:47303/Game/GetNum.aspx?iType=3"), 1);
     EXPECT_EQ(fetch.Fetches("http://127.0.0.1:47304/bulletin/trax.html"), 1);
-    // The failed reads leave "-000" rows: the analysis asks for a read first.
+    // The failed reads leave the tables empty: the analysis asks for a read first.
     desk.Analyse(LotteryKind::IndoOne);
     EXPECT_EQ(desk.Log(LotteryKind::IndoOne).KillLogText(), gbk::kReadFirstMessage);
 }
@@ -83,6 +83,7 @@ TEST_F(DeskTest, ButtonsReadFromTheirSourcesHost)
 TEST_F(DeskTest, ATickDueDuringAReadRunsNestedInIt)
 {
     clock.Set({2026, 12, 11, 10, 0, 5});
+    fetch.Serve("http://127.0.0.1:47301/others/draw_ffc.php", {""});
     // The first ProcessEvents of the tick is its own; the next ones belong to the
     // rule and to the read of IndoOne, between its rows.
     events.OnCall(events.Calls() + 4, [&] {
@@ -120,6 +121,7 @@ public:
         m_next.second = (m_next.second + 1) % 60;
         return now;
     }
+    WallTime Now() const override { return WallTimeOf(CurrentTime()); }
     mutable int readings = 0;
 
 private:

@@ -72,9 +72,9 @@ private:
     }
 
     PageServer m_server;
-    CurlPageFetch m_fetch;
-    FixedClock m_clock;
     QtEventPump m_events;
+    CurlPageFetch m_fetch {m_events};
+    FixedClock m_clock;
     Desk m_desk;
     MainWindow m_window;
 };

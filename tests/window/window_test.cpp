@@ -5,6 +5,7 @@
 #include "app/window/lottery_page.h"
 #include "forecast/last_two_kill.h"
 #include "readers/gbk_texts.h"
+#include "support/page_server.h"
 #include "support/raw_server.h"
 #include "tables/layouts.h"
 #include "window/window_rig.h"
@@ -395,25 +396,41 @@ private slots:
         QVERIFY2(page.record->text().startsWith(QStringLiteral("准 0  ╳ 0  未判 0")), qPrintable(page.record->text()));
     }
 
-    void aFetchFromAClosedPortShowsItsFailureInTheStatusLine()
+    // A read that brings nothing of a page keeps the table, says why in the
+    // status line and says on the page that the table is not up to date;
+    // the next read that brings a page clears that.
+    void aFetchFromAClosedPortKeepsTheTableAndSaysSo()
     {
         testing::ClosedPort closed;
         QVERIFY(closed.Port() > 0);
         Desk& desk = m_rig->TheDesk();
+        const PageControls page = ControlsOf(*m_rig, LotteryKind::Pk10);
+        auto* stale = m_rig->Find<QLabel>("stale_Pk10");
+        QVERIFY(stale);
+        QTest::mouseClick(page.read, Qt::LeftButton);
+        QVERIFY(stale->isHidden());
+        const QString newest = CellShown(page.grid, 1, 1);
+        QVERIFY(!newest.isEmpty());
+
         const std::string served = desk.GetSources().Host(SourceId::Pk10);
         desk.SetHost(SourceId::Pk10, "127.0.0.1:" + std::to_string(closed.Port()));
-        QTest::mouseClick(ControlsOf(*m_rig, LotteryKind::Pk10).read, Qt::LeftButton);
-        auto* status = m_rig->Find<QLabel>("status_pk10");
-        QVERIFY(status);
-        QTRY_COMPARE(status->text(), QStringLiteral("pk10: refused"));
+        QTest::mouseClick(page.read, Qt::LeftButton);
+        QTRY_COMPARE(m_rig->Find<QLabel>("status_pk10")->text(), QStringLiteral("pk10: refused"));
+        QCOMPARE(CellShown(page.grid, 1, 1), newest);
+        QVERIFY(!stale->isHidden());
+        QVERIFY2(stale->text().startsWith(QStringLiteral("Not refreshed since ")), qPrintable(stale->text()));
+
         desk.SetHost(SourceId::Pk10, served);
+        QTest::mouseClick(page.read, Qt::LeftButton);
+        QVERIFY(stale->isHidden());
     }
 
-    // A log that holds forecasts is kept when the row has no period; the
-    // message goes to the status line instead.
+    // A log that holds forecasts is kept when the row has no period (here
+    // after a complete but empty page); the message goes to the status line.
     void aMessageOfTheDeskShowsInTheStatusLine()
     {
-        testing::ClosedPort closed;
+        testing::PageServer empty(testing::Pages({{"/others/draw.php", ""}}));
+        QVERIFY(empty.Port() > 0);
         const LotteryKind kind = LotteryKind::IndoFive;
         Desk& desk = m_rig->TheDesk();
         const PageControls page = ControlsOf(*m_rig, kind);
@@ -423,13 +440,12 @@ private slots:
         QVERIFY(!log.empty());
 
         const std::string served = desk.GetSources().Host(SourceId::Indo);
-        desk.SetHost(SourceId::Indo, "127.0.0.1:" + std::to_string(closed.Port()));
+        desk.SetHost(SourceId::Indo, empty.Host());
         QTest::mouseClick(page.read, Qt::LeftButton);
         QTest::mouseClick(page.analyse, Qt::LeftButton);
         desk.SetHost(SourceId::Indo, served);
 
         QCOMPARE(desk.Log(kind).KillLogText(), log);
-        QCOMPARE(m_rig->Find<QLabel>("status_indo")->text(), QStringLiteral("indo: refused"));
         QCOMPARE(
             m_rig->Find<QLabel>("status_message")->toolTip(), QStringLiteral("印尼五分彩: 请先读取开奖号码，再分析。"));
     }

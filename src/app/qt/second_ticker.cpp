@@ -4,8 +4,9 @@
 
 namespace yanchuan {
 
-SecondTicker::SecondTicker(std::function<void(const DateTime&)> tick, QObject* parent)
+SecondTicker::SecondTicker(const Clock& clock, std::function<void(const DateTime&)> tick, QObject* parent)
     : QObject(parent)
+    , m_clock(clock)
     , m_tick(std::move(tick))
     , m_timer(this)
 {
@@ -14,11 +15,11 @@ SecondTicker::SecondTicker(std::function<void(const DateTime&)> tick, QObject* p
     connect(&m_timer, &QTimer::timeout, this, &SecondTicker::OnTimeout);
 }
 
-void SecondTicker::Start() { m_timer.start(SecondPacer::DelayToNextSecond(std::chrono::system_clock::now())); }
+void SecondTicker::Start() { m_timer.start(SecondPacer::DelayToNextSecond(m_clock.Now())); }
 
 void SecondTicker::OnTimeout()
 {
-    const SecondPacer::Step step = m_pacer.OnTimer(std::chrono::system_clock::now());
+    const SecondPacer::Step step = m_pacer.OnTimer(m_clock.Now());
     m_timer.start(step.delay);
     if (step.second) {
         m_tick(LocalDateTime(*step.second));

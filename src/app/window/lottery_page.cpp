@@ -56,6 +56,8 @@ constexpr QRect kReadPlace(520, 416, 200, 48);
 constexpr QRect kAnalysePlace(520, 512, 200, 48);
 // The record sits in the gap between the grid and the log.
 constexpr QRect kRecordPlace(32, 362, 736, 28);
+// Above the grid, where the eye falls first.
+constexpr QRect kStalePlace(32, 44, 736, 26);
 
 QString FromGbk(std::string_view gbk) { return QString::fromStdString(GbkToUtf8(gbk)); }
 
@@ -125,6 +127,14 @@ LotteryPage::LotteryPage(Desk& desk, LotteryKind kind, QWidget* parent)
     recordColours.setColor(QPalette::WindowText, QColor(0x4A, 0x52, 0x60));
     m_record->setPalette(recordColours);
 
+    m_stale = new QLabel(this);
+    m_stale->setObjectName(QStringLiteral("stale_") + QString::fromLatin1(KindName(kind)));
+    m_stale->setTextFormat(Qt::PlainText);
+    m_stale->setGeometry(kStalePlace);
+    m_stale->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_stale->setStyleSheet(QStringLiteral("QLabel { color: #B00020; }"));
+    m_stale->hide();
+
     ShowRecord();
     m_recordFollower = std::make_unique<RecordFollower>(*this);
 }
@@ -132,6 +142,24 @@ LotteryPage::LotteryPage(Desk& desk, LotteryKind kind, QWidget* parent)
 LotteryPage::~LotteryPage() = default;
 
 void LotteryPage::SendLogEdit() { m_log->SendEdit(); }
+
+void LotteryPage::ShowReading(bool reading)
+{
+    m_read->setEnabled(!reading);
+    m_read->setCursor(reading ? Qt::BusyCursor : Qt::ArrowCursor);
+    if (reading) {
+        return;
+    }
+    if (!m_desk.IsStale(m_kind)) {
+        m_stale->hide();
+        return;
+    }
+    const auto& refreshed = m_desk.LastRefreshed(m_kind);
+    m_stale->setText(refreshed ? tr("Not refreshed since %1: the last read brought no page (see the status line)")
+                                     .arg(QString::fromStdString(ClockText(*refreshed)))
+                               : tr("Not refreshed yet: the last read brought no page (see the status line)"));
+    m_stale->show();
+}
 
 void LotteryPage::ShowRecord() { m_record->setText(FromGbk(m_desk.Record(m_kind).Describe())); }
 

@@ -49,6 +49,9 @@ public:
     LotteryKind Kind() const { return m_kind; }
     // Hands the user's waiting edit of the log to the desk.
     void SendLogEdit();
+    // While a read runs its button is busy and takes no clicks; after it, the
+    // page says whether the table is up to date.
+    void ShowReading(bool reading);
 
 private:
     class RecordFollower;
@@ -63,6 +66,7 @@ private:
     QPushButton* m_read;
     QPushButton* m_analyse;
     QLabel* m_record;
+    QLabel* m_stale;
     std::unique_ptr<RecordFollower> m_recordFollower;
 };
 

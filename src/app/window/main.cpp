@@ -25,9 +25,9 @@ int main(int argc, char** argv)
 
     const Sources sources
         = LoadSources(SourcesFilePath(), [](const std::string& message) { std::cerr << message << '\n'; });
-    CurlPageFetch fetch;
-    SystemClock clock;
     QtEventPump events;
+    CurlPageFetch fetch(events);
+    SystemClock clock;
     Desk desk(fetch, clock, events, sources);
     desk.SetPendingPause(kPendingPause);
 

@@ -117,7 +117,8 @@ MainWindow::MainWindow(Desk& desk, QWidget* parent)
 
     m_desk.SetListener(this);
 
-    m_ticker = new SecondTicker([this](const DateTime& now) { m_desk.ClockTick(now); }, this);
+    m_ticker = new SecondTicker(
+        m_desk.WallClock(), [this](const DateTime& now) { m_desk.ClockTick(now); }, this);
     m_ticker->Timer().setObjectName("时钟1");
     m_ticker->Start();
 }
@@ -135,6 +136,14 @@ void MainWindow::moveEvent(QMoveEvent* event)
     QWidget::moveEvent(event);
     // A window manager tells the frame's size late, after the window is shown.
     FitOuterSize();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    // A read waiting for the network or for a pending draw ends where it
+    // stands, so the program ends at once.
+    m_desk.Abandon();
+    QWidget::closeEvent(event);
 }
 
 void MainWindow::FitOuterSize()
@@ -187,6 +196,8 @@ void MainWindow::Message(LotteryKind kind, std::string_view gbkMessage)
     AsCell(m_messageStatus)
         ->SetFullText(FromGbk(PageSpecOf(kind).caption) + QStringLiteral(": ") + FromGbk(gbkMessage));
 }
+
+void MainWindow::ReadingChanged(LotteryKind kind, bool reading) { m_pages[IndexOf(kind)]->ShowReading(reading); }
 
 void MainWindow::OperationStarted(const Operation&)
 {

@@ -35,11 +35,13 @@ protected:
     void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void ClockTextChanged(const Text& clockText) override;
     void Message(LotteryKind kind, std::string_view gbkMessage) override;
     void OperationStarted(const Operation& operation) override;
+    void ReadingChanged(LotteryKind kind, bool reading) override;
 
     void FitOuterSize();
     void PlaceStatusLine();
