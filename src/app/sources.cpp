@@ -75,20 +75,35 @@ std::optional<std::string_view> HostProblem(std::string_view host)
     if (host.find_first_of("/?#") != std::string_view::npos) {
         return "it has a path; give the host alone";
     }
-    const auto at = host.rfind('@');
-    const std::string_view hostPort = at == std::string_view::npos ? host : host.substr(at + 1);
-    const auto colon = hostPort.rfind(':');
-    const auto bracket = hostPort.rfind(']');
-    if (colon == std::string_view::npos || (bracket != std::string_view::npos && colon < bracket)) {
-        if (hostPort.empty()) {
-            return "it has no host name";
+    // The pages are fetched over plain HTTP, where whoever is on the way reads
+    // a user name and password as easily as the page.
+    if (host.find('@') != std::string_view::npos) {
+        return "it has a user name or password, which would travel in plain HTTP";
+    }
+    // The host name ends at the first ':' (the port's), unless it is an IPv6
+    // address, whose colons are inside the brackets.
+    std::string_view name = host.substr(0, host.find(':'));
+    if (host.front() == '[') {
+        const auto close = host.find(']');
+        if (close == std::string_view::npos) {
+            return "the IPv6 address has no closing ']'";
         }
+        name = host.substr(0, close + 1);
+        if (name.size() < host.size() && host[name.size()] != ':') {
+            return "only a port may follow the ']'";
+        }
+    }
+    if (name.empty() || name == "[]") {
+        return name.size() < host.size() ? "it has no host name before the port" : "it has no host name";
+    }
+    // The longest name that DNS can carry.
+    if (name.size() > 253) {
+        return "the host name is longer than 253 bytes";
+    }
+    if (name.size() == host.size()) {
         return std::nullopt;
     }
-    if (colon == 0) {
-        return "it has no host name before the port";
-    }
-    const std::string_view port = hostPort.substr(colon + 1);
+    const std::string_view port = host.substr(name.size() + 1);
     const bool digits = !port.empty() && port.size() <= 5
         && std::all_of(port.begin(), port.end(), [](char c) { return c >= '0' && c <= '9'; });
     unsigned value = 0;

@@ -339,6 +339,7 @@ TEST(HeadlessScript, BadLineStopsTheScript)
         {"read IndoOne now", "read KIND"},
         {"source jp 127.0.0.1:1", "'jp'"},
         {"source indo http://127.0.0.1:1", "http://127.0.0.1:1"},
+        {"source indo user:pw@127.0.0.1:1", "plain HTTP"},
         {"now 2026-02-29 10:00:00", "2026-02-29 10:00:00"},
         {"now 2026-03-11 24:00:00", "2026-03-11 24:00:00"},
         {"now 2026-03-11", "YYYY-MM-DD HH:MM:SS"},

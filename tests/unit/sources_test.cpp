@@ -21,7 +21,7 @@ struct Report {
 
 struct LoadCase {
     std::string_view name;
-    std::optional<std::string_view> file; // nothing: no file at all
+    std::optional<std::string> file; // nothing: no file at all
     std::array<std::string_view, 4> hosts; // indo, viet, chongqing, pk10
     std::vector<Report> reports;
 };
@@ -46,6 +46,8 @@ TEST(Sources, LoadTakesValidLinesAndReportsEveryOtherByLine)
     constexpr std::string_view kViet = "127.0.0.1:47302";
     constexpr std::string_view kChongqing = "127.0.0.1:47303";
     constexpr std::string_view kPk10 = "127.0.0.1:47304";
+    const std::string longestName(253, 'n');
+    const std::string longestHost = longestName + ":8080";
     const LoadCase cases[] = {
         {"missing", std::nullopt, {kIndo, kViet, kChongqing, kPk10}, {}},
         {"empty", "", {kIndo, kViet, kChongqing, kPk10}, {}},
@@ -63,11 +65,14 @@ TEST(Sources, LoadTakesValidLinesAndReportsEveryOtherByLine)
             {kIndo, "10.0.0.2:9000", kChongqing, "10.0.0.4"}, {}},
         {"odd but valid hosts",
             "[ sources ]\n"
-            "indo = user:secret@draws.example:8080\n"
+            "indo = [::1]\n"
             "viet = [::1]:47302\n"
             "chongqing = portal.example:1\n"
             "pk10 = bulletin.example:65535\n",
-            {"user:secret@draws.example:8080", "[::1]:47302", "portal.example:1", "bulletin.example:65535"}, {}},
+            {"[::1]", "[::1]:47302", "portal.example:1", "bulletin.example:65535"}, {}},
+        // The port is not part of the name's length.
+        {"host names up to 253 bytes", "[sources]\nindo = " + longestHost + "\nviet = " + longestName + "n\n",
+            {longestHost, kViet, kChongqing, kPk10}, {{3, "longer than 253 bytes"}}},
         {"other sections are ignored",
             "[window]\n"
             "indo = ignored.example\n"
@@ -96,13 +101,19 @@ TEST(Sources, LoadTakesValidLinesAndReportsEveryOtherByLine)
             "indo = draws.example:000080\n"
             "indo = :8080\n"
             "viet = user@\n"
+            "viet = user@draws.example\n"
+            "viet = user:pw@draws.example:8080\n"
+            "viet = [::1\n"
+            "viet = [::1]47302\n"
+            "viet = []:47302\n"
             "[sources\n"
             "chongqing = portal.example\n",
             {kIndo, kViet, "portal.example", kPk10},
             {{1, "outside the [sources] section"}, {3, "expected key = value"}, {4, "unknown key 'indoo'"},
                 {5, "unknown key ''"}, {6, "it is empty"}, {7, "space"}, {8, "scheme"}, {9, "path"}, {10, "port"},
-                {11, "port"}, {12, "port"}, {13, "port"}, {14, "port"}, {15, "no host name"}, {16, "no host name"},
-                {17, "section header"}}},
+                {11, "port"}, {12, "port"}, {13, "port"}, {14, "port"}, {15, "no host name"},
+                {16, "user name or password, which would travel in plain HTTP"}, {17, "plain HTTP"}, {18, "plain HTTP"},
+                {19, "no closing ']'"}, {20, "only a port may follow"}, {21, "no host name"}, {22, "section header"}}},
     };
 
     TempDir dir;
@@ -168,7 +179,7 @@ TEST(Sources, UrlMapsToTheSourcesOnItsHost)
     Sources sources;
     sources.SetHost(SourceId::Indo, "draws.example.id");
     sources.SetHost(SourceId::Viet, "127.0.0.1:8080");
-    sources.SetHost(SourceId::Chongqing, "user:pw@portal.test:81");
+    sources.SetHost(SourceId::Chongqing, "portal.test:81");
     sources.SetHost(SourceId::Pk10, "127.0.0.1:8080");
     const struct {
         std::string_view url;
@@ -176,14 +187,14 @@ TEST(Sources, UrlMapsToTheSourcesOnItsHost)
     } cases[] = {
         {"http://draws.example.id/others/draw.php", {SourceId::Indo}},
         {"http://Draws.Example.ID/others/draw_ffc.php", {SourceId::Indo}},
-        {"http://user:pw@portal.test:81/Game/GetNum.aspx?iType=3", {SourceId::Chongqing}},
+        {"http://portal.test:81/Game/GetNum.aspx?iType=3", {SourceId::Chongqing}},
         // Two sources on one host: the fetch is shown against both.
         {"http://127.0.0.1:8080/bulletin/trax.html", {SourceId::Viet, SourceId::Pk10}},
         {"http://127.0.0.1:8080?x=1", {SourceId::Viet, SourceId::Pk10}},
         // Another port, or a host that only starts like a source's, is no source's.
         {"http://127.0.0.1:8081/bulletin/trax.html", {}},
         {"http://draws.example.id.evil/others/draw.php", {}},
-        {"http://portal.test:81/Game/GetNum.aspx", {}},
+        {"http://portal.test/Game/GetNum.aspx", {}},
         {"", {}},
     };
     for (const auto& c : cases) {
