@@ -15,7 +15,7 @@ using testing::ScopedEnv;
 using testing::TempDir;
 
 struct Report {
-    int line;
+    int line; // 0: the file as a whole
     std::string_view fragment;
 };
 
@@ -48,6 +48,28 @@ TEST(Sources, LoadTakesValidLinesAndReportsEveryOtherByLine)
     constexpr std::string_view kPk10 = "127.0.0.1:47304";
     const std::string longestName(253, 'n');
     const std::string longestHost = longestName + ":8080";
+    // Lines padded with spaces, which the value does not keep, to the longest
+    // length taken (not counting the "\r\n") and one more.
+    const auto padded = [](std::string line, std::size_t length) { return line.append(length - line.size(), ' '); };
+    // A [sources] section of `count` lines that are no settings, then one that is.
+    const auto unparsable = [](int count) {
+        std::string file = "[sources]\n";
+        for (int i = 0; i < count; ++i) {
+            file += "x\n";
+        }
+        return file + "pk10 = bulletin.example\n";
+    };
+    // What such a file gives: its first twenty lines reported, then `summary`.
+    const auto firstTwenty = [](std::optional<std::string_view> summary) {
+        std::vector<Report> reports;
+        for (int line = 2; line < 22; ++line) {
+            reports.push_back({line, "expected key = value"});
+        }
+        if (summary) {
+            reports.push_back({0, *summary});
+        }
+        return reports;
+    };
     const LoadCase cases[] = {
         {"missing", std::nullopt, {kIndo, kViet, kChongqing, kPk10}, {}},
         {"empty", "", {kIndo, kViet, kChongqing, kPk10}, {}},
@@ -82,6 +104,21 @@ TEST(Sources, LoadTakesValidLinesAndReportsEveryOtherByLine)
             "[more]\n"
             "pk10 = ignored.example\n",
             {kIndo, "10.0.0.2", kChongqing, kPk10}, {}},
+        {"byte-order mark at the start", "\xEF\xBB\xBF[sources]\r\nindo = draws.example\r\n",
+            {"draws.example", kViet, kChongqing, kPk10}, {}},
+        {"byte-order mark further on", "[sources]\n\xEF\xBB\xBFindo = draws.example\n",
+            {kIndo, kViet, kChongqing, kPk10}, {{2, "unknown key"}}},
+        {"long lines",
+            "[sources]\n" + padded("indo = draws.example", 4096) + "\r\n" + padded("viet = draws.example", 4097) + "\n"
+                + "chongqing = " + std::string(5 << 20, 'p') + "\npk10 = bulletin.example",
+            {"draws.example", kViet, kChongqing, "bulletin.example"},
+            {{3, "the line is longer than 4096 bytes"}, {4, "the line is longer than 4096 bytes"}}},
+        {"twenty problems are all shown", unparsable(20), {kIndo, kViet, kChongqing, "bulletin.example"},
+            firstTwenty(std::nullopt)},
+        {"more are counted", unparsable(21), {kIndo, kViet, kChongqing, "bulletin.example"},
+            firstTwenty(": 1 more problem not shown")},
+        {"many more are counted", unparsable(27), {kIndo, kViet, kChongqing, "bulletin.example"},
+            firstTwenty(": 7 more problems not shown")},
         {"later line wins", "[sources]\nindo = first.example\nindo = second.example\n",
             {"second.example", kViet, kChongqing, kPk10}, {}},
         {"malformed lines keep the default",
@@ -100,20 +137,24 @@ TEST(Sources, LoadTakesValidLinesAndReportsEveryOtherByLine)
             "indo = draws.example:80a\n"
             "indo = draws.example:000080\n"
             "indo = :8080\n"
-            "viet = user@\n"
-            "viet = user@draws.example\n"
-            "viet = user:pw@draws.example:8080\n"
-            "viet = [::1\n"
-            "viet = [::1]47302\n"
             "viet = []:47302\n"
             "[sources\n"
             "chongqing = portal.example\n",
             {kIndo, kViet, "portal.example", kPk10},
             {{1, "outside the [sources] section"}, {3, "expected key = value"}, {4, "unknown key 'indoo'"},
                 {5, "unknown key ''"}, {6, "it is empty"}, {7, "space"}, {8, "scheme"}, {9, "path"}, {10, "port"},
-                {11, "port"}, {12, "port"}, {13, "port"}, {14, "port"}, {15, "no host name"},
-                {16, "user name or password, which would travel in plain HTTP"}, {17, "plain HTTP"}, {18, "plain HTTP"},
-                {19, "no closing ']'"}, {20, "only a port may follow"}, {21, "no host name"}, {22, "section header"}}},
+                {11, "port"}, {12, "port"}, {13, "port"}, {14, "port"}, {15, "no host name"}, {16, "no host name"},
+                {17, "section header"}}},
+        {"credentials and broken brackets keep the default",
+            "[sources]\n"
+            "indo = user@\n"
+            "indo = user@draws.example\n"
+            "indo = user:pw@draws.example:8080\n"
+            "viet = [::1\n"
+            "viet = [::1]47302\n",
+            {kIndo, kViet, kChongqing, kPk10},
+            {{2, "user name or password, which would travel in plain HTTP"}, {3, "plain HTTP"}, {4, "plain HTTP"},
+                {5, "no closing ']'"}, {6, "only a port may follow"}}},
     };
 
     TempDir dir;
@@ -132,7 +173,8 @@ TEST(Sources, LoadTakesValidLinesAndReportsEveryOtherByLine)
         }
         ASSERT_EQ(messages.size(), c.reports.size());
         for (std::size_t i = 0; i < messages.size(); ++i) {
-            const std::string where = "sources.ini: " + path + ":" + std::to_string(c.reports[i].line) + ": ";
+            const int line = c.reports[i].line;
+            const std::string where = "sources.ini: " + path + (line > 0 ? ":" + std::to_string(line) : "") + ": ";
             EXPECT_EQ(messages[i].rfind(where, 0), 0u) << messages[i];
             EXPECT_NE(messages[i].find(c.reports[i].fragment), std::string::npos) << messages[i];
         }
