@@ -345,6 +345,7 @@ TEST(HeadlessScript, BadLineStopsTheScript)
         {"now 2026-03-11", "YYYY-MM-DD HH:MM:SS"},
         {"click Pk10 one 1", "'one'"},
         {"pause -5", "'-5'"},
+        {"pause 60001", "'60001' (milliseconds, 0 to 60000)"},
         {"type IndoOne a\\qb", "\\q"},
         {"type IndoOne \\x00", "\\x00"},
         {"type IndoOne \\x4", "\\x"},
