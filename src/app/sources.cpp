@@ -50,6 +50,40 @@ std::string_view Trim(std::string_view s)
     return s.substr(first, s.find_last_not_of(kSpace) - first + 1);
 }
 
+// No setting needs a longer line; a longer one is no settings line, and the
+// file may be anything at all.
+constexpr std::size_t kMaxLineBytes = 4096;
+
+// Past this many, a file that is no settings file at all would bury the
+// messages that matter under one for each of its lines.
+constexpr int kMaxMessages = 20;
+
+enum class LineRead { Line, TooLong, End };
+
+// Reads the next line into `line`, without its '\n'; a '\r' before that is part
+// of the line end too, and is not counted in its length. Only the first
+// kMaxLineBytes bytes are kept, the whole of any line that is not too long, so a
+// line of any length costs no more memory than that.
+LineRead ReadLine(std::streambuf& in, std::string& line)
+{
+    using Traits = std::char_traits<char>;
+    line.clear();
+    auto c = in.sbumpc();
+    if (Traits::eq_int_type(c, Traits::eof())) {
+        return LineRead::End;
+    }
+    std::size_t length = 0;
+    bool lastIsCr = false;
+    for (; !Traits::eq_int_type(c, Traits::eof()) && Traits::to_char_type(c) != '\n'; c = in.sbumpc()) {
+        if (line.size() < kMaxLineBytes) {
+            line.push_back(Traits::to_char_type(c));
+        }
+        ++length;
+        lastIsCr = Traits::to_char_type(c) == '\r';
+    }
+    return length - (lastIsCr ? 1 : 0) > kMaxLineBytes ? LineRead::TooLong : LineRead::Line;
+}
+
 std::string KeyList()
 {
     std::string list;
@@ -75,20 +109,35 @@ std::optional<std::string_view> HostProblem(std::string_view host)
     if (host.find_first_of("/?#") != std::string_view::npos) {
         return "it has a path; give the host alone";
     }
-    const auto at = host.rfind('@');
-    const std::string_view hostPort = at == std::string_view::npos ? host : host.substr(at + 1);
-    const auto colon = hostPort.rfind(':');
-    const auto bracket = hostPort.rfind(']');
-    if (colon == std::string_view::npos || (bracket != std::string_view::npos && colon < bracket)) {
-        if (hostPort.empty()) {
-            return "it has no host name";
+    // The pages are fetched over plain HTTP, where whoever is on the way reads
+    // a user name and password as easily as the page.
+    if (host.find('@') != std::string_view::npos) {
+        return "it has a user name or password, which would travel in plain HTTP";
+    }
+    // The host name ends at the first ':' (the port's), unless it is an IPv6
+    // address, whose colons are inside the brackets.
+    std::string_view name = host.substr(0, host.find(':'));
+    if (host.front() == '[') {
+        const auto close = host.find(']');
+        if (close == std::string_view::npos) {
+            return "the IPv6 address has no closing ']'";
         }
+        name = host.substr(0, close + 1);
+        if (name.size() < host.size() && host[name.size()] != ':') {
+            return "only a port may follow the ']'";
+        }
+    }
+    if (name.empty() || name == "[]") {
+        return name.size() < host.size() ? "it has no host name before the port" : "it has no host name";
+    }
+    // The longest name that DNS can carry.
+    if (name.size() > 253) {
+        return "the host name is longer than 253 bytes";
+    }
+    if (name.size() == host.size()) {
         return std::nullopt;
     }
-    if (colon == 0) {
-        return "it has no host name before the port";
-    }
-    const std::string_view port = hostPort.substr(colon + 1);
+    const std::string_view port = host.substr(name.size() + 1);
     const bool digits = !port.empty() && port.size() <= 5
         && std::all_of(port.begin(), port.end(), [](char c) { return c >= '0' && c <= '9'; });
     unsigned value = 0;
@@ -162,8 +211,9 @@ std::string SourcesFilePath()
 Sources LoadSources(const std::string& path, const std::function<void(const std::string&)>& message)
 {
     Sources sources = DefaultSources();
+    int problems = 0;
     const auto report = [&](const std::string& where, std::string_view what) {
-        if (message) {
+        if (message && ++problems <= kMaxMessages) {
             message("sources.ini: " + path + where + ": " + std::string(what));
         }
     };
@@ -182,11 +232,28 @@ Sources LoadSources(const std::string& path, const std::function<void(const std:
         return sources;
     }
 
+    // Some editors start a UTF-8 file with a byte-order mark.
+    std::streambuf& in = *file.rdbuf();
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    std::array<char, kByteOrderMark.size()> start {};
+    if (in.sgetn(start.data(), start.size()) != static_cast<std::streamsize>(start.size())
+        || std::string_view(start.data(), start.size()) != kByteOrderMark) {
+        in.pubseekpos(0, std::ios::in);
+    }
+
     enum class Section { None, Sources, Other };
     Section section = Section::None;
     std::string raw;
-    for (int number = 1; std::getline(file, raw); ++number) {
+    for (int number = 1;; ++number) {
+        const LineRead read = ReadLine(in, raw);
+        if (read == LineRead::End) {
+            break;
+        }
         const auto fault = [&](std::string_view what) { report(":" + std::to_string(number), what); };
+        if (read == LineRead::TooLong) {
+            fault("the line is longer than " + std::to_string(kMaxLineBytes) + " bytes");
+            continue;
+        }
         const std::string_view line = Trim(raw);
         if (line.empty() || line.front() == '#' || line.front() == ';') {
             continue;
@@ -224,6 +291,11 @@ Sources LoadSources(const std::string& path, const std::function<void(const std:
             continue;
         }
         sources.SetHost(*source, std::string(value));
+    }
+    if (problems > kMaxMessages) {
+        const int more = problems - kMaxMessages;
+        message("sources.ini: " + path + ": " + std::to_string(more) + (more == 1 ? " more problem" : " more problems")
+            + " not shown");
     }
     return sources;
 }

@@ -30,24 +30,27 @@ struct Sources {
     void SetHost(SourceId source, std::string host) { hosts[static_cast<std::size_t>(source)] = std::move(host); }
 };
 
-// Why a host setting cannot be put into a URL, or nothing when it can: a host or
-// host:port, possibly with a user name and password ("user:pw@host:port").
+// Why a host setting is refused, or nothing when it is taken: a host name or
+// address (an IPv6 one in brackets), possibly followed by ":port", and nothing
+// else; a user name or password is refused too.
 std::optional<std::string_view> HostProblem(std::string_view host);
 
 // Every source on the draw simulator's port on 127.0.0.1.
 Sources DefaultSources();
 
-// The sources whose host setting is the URL's host, port and user, as the
-// readers put it there: the sources that a fetch of the URL may have served.
+// The sources whose host setting is the URL's host and port, as the readers put
+// it there: the sources that a fetch of the URL may have served.
 // Several when they share a host.
 std::vector<SourceId> SourcesOfUrl(const Sources& sources, std::string_view url);
 
 // $XDG_CONFIG_HOME/yanchuan/sources.ini, or ~/.config/yanchuan/sources.ini.
 std::string SourcesFilePath();
 
-// Reads the [sources] section of the file. A missing file or key gives the
-// default; a malformed line is reported through `message` (naming the file and
-// the line) and gives the default for that source.
+// Reads the [sources] section of the file, skipping a UTF-8 byte-order mark at
+// its start. A missing file or key gives the default; a malformed line, or one
+// over 4096 bytes, is reported through `message` (naming the file and the line)
+// and gives the default for that source. Past 20 reports, one last message says
+// how many more there were.
 Sources LoadSources(const std::string& path, const std::function<void(const std::string&)>& message);
 
 } // namespace yanchuan

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <istream>
 #include <ostream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -221,9 +222,13 @@ std::optional<std::string> ScriptRunner::RunLine(std::string_view line)
         if (auto e = expectWords(2, "pause MS")) {
             return e;
         }
+        // A read waits this long before each new fetch of a page that still
+        // shows a pending draw, maybe many times over: more than a minute is a
+        // slip of the keyboard that would leave the script hanging.
+        constexpr int kMaxPauseMs = 60000;
         const auto ms = ParseNumber<int>(words[1]);
-        if (!ms || *ms < 0) {
-            return "bad number " + quoted(words[1]) + " (milliseconds, 0 or more)";
+        if (!ms || *ms < 0 || *ms > kMaxPauseMs) {
+            return "bad number " + quoted(words[1]) + " (milliseconds, 0 to " + std::to_string(kMaxPauseMs) + ")";
         }
         m_desk.SetPendingPause(std::chrono::milliseconds(*ms));
     } else if (command == "clock") {

@@ -15,13 +15,13 @@ using testing::ScopedEnv;
 using testing::TempDir;
 
 struct Report {
-    int line;
+    int line; // 0: the file as a whole
     std::string_view fragment;
 };
 
 struct LoadCase {
     std::string_view name;
-    std::optional<std::string_view> file; // nothing: no file at all
+    std::optional<std::string> file; // nothing: no file at all
     std::array<std::string_view, 4> hosts; // indo, viet, chongqing, pk10
     std::vector<Report> reports;
 };
@@ -46,6 +46,30 @@ TEST(Sources, LoadTakesValidLinesAndReportsEveryOtherByLine)
     constexpr std::string_view kViet = "127.0.0.1:47302";
     constexpr std::string_view kChongqing = "127.0.0.1:47303";
     constexpr std::string_view kPk10 = "127.0.0.1:47304";
+    const std::string longestName(253, 'n');
+    const std::string longestHost = longestName + ":8080";
+    // Lines padded with spaces, which the value does not keep, to the longest
+    // length taken (not counting the "\r\n") and one more.
+    const auto padded = [](std::string line, std::size_t length) { return line.append(length - line.size(), ' '); };
+    // A [sources] section of `count` lines that are no settings, then one that is.
+    const auto unparsable = [](int count) {
+        std::string file = "[sources]\n";
+        for (int i = 0; i < count; ++i) {
+            file += "x\n";
+        }
+        return file + "pk10 = bulletin.example\n";
+    };
+    // What such a file gives: its first twenty lines reported, then `summary`.
+    const auto firstTwenty = [](std::optional<std::string_view> summary) {
+        std::vector<Report> reports;
+        for (int line = 2; line < 22; ++line) {
+            reports.push_back({line, "expected key = value"});
+        }
+        if (summary) {
+            reports.push_back({0, *summary});
+        }
+        return reports;
+    };
     const LoadCase cases[] = {
         {"missing", std::nullopt, {kIndo, kViet, kChongqing, kPk10}, {}},
         {"empty", "", {kIndo, kViet, kChongqing, kPk10}, {}},
@@ -63,11 +87,14 @@ TEST(Sources, LoadTakesValidLinesAndReportsEveryOtherByLine)
             {kIndo, "10.0.0.2:9000", kChongqing, "10.0.0.4"}, {}},
         {"odd but valid hosts",
             "[ sources ]\n"
-            "indo = user:secret@draws.example:8080\n"
+            "indo = [::1]\n"
             "viet = [::1]:47302\n"
             "chongqing = portal.example:1\n"
             "pk10 = bulletin.example:65535\n",
-            {"user:secret@draws.example:8080", "[::1]:47302", "portal.example:1", "bulletin.example:65535"}, {}},
+            {"[::1]", "[::1]:47302", "portal.example:1", "bulletin.example:65535"}, {}},
+        // The port is not part of the name's length.
+        {"host names up to 253 bytes", "[sources]\nindo = " + longestHost + "\nviet = " + longestName + "n\n",
+            {longestHost, kViet, kChongqing, kPk10}, {{3, "longer than 253 bytes"}}},
         {"other sections are ignored",
             "[window]\n"
             "indo = ignored.example\n"
@@ -77,6 +104,21 @@ TEST(Sources, LoadTakesValidLinesAndReportsEveryOtherByLine)
             "[more]\n"
             "pk10 = ignored.example\n",
             {kIndo, "10.0.0.2", kChongqing, kPk10}, {}},
+        {"byte-order mark at the start", "\xEF\xBB\xBF[sources]\r\nindo = draws.example\r\n",
+            {"draws.example", kViet, kChongqing, kPk10}, {}},
+        {"byte-order mark further on", "[sources]\n\xEF\xBB\xBFindo = draws.example\n",
+            {kIndo, kViet, kChongqing, kPk10}, {{2, "unknown key"}}},
+        {"long lines",
+            "[sources]\n" + padded("indo = draws.example", 4096) + "\r\n" + padded("viet = draws.example", 4097) + "\n"
+                + "chongqing = " + std::string(5 << 20, 'p') + "\npk10 = bulletin.example",
+            {"draws.example", kViet, kChongqing, "bulletin.example"},
+            {{3, "the line is longer than 4096 bytes"}, {4, "the line is longer than 4096 bytes"}}},
+        {"twenty problems are all shown", unparsable(20), {kIndo, kViet, kChongqing, "bulletin.example"},
+            firstTwenty(std::nullopt)},
+        {"more are counted", unparsable(21), {kIndo, kViet, kChongqing, "bulletin.example"},
+            firstTwenty(": 1 more problem not shown")},
+        {"many more are counted", unparsable(27), {kIndo, kViet, kChongqing, "bulletin.example"},
+            firstTwenty(": 7 more problems not shown")},
         {"later line wins", "[sources]\nindo = first.example\nindo = second.example\n",
             {"second.example", kViet, kChongqing, kPk10}, {}},
         {"malformed lines keep the default",
@@ -95,7 +137,7 @@ TEST(Sources, LoadTakesValidLinesAndReportsEveryOtherByLine)
             "indo = draws.example:80a\n"
             "indo = draws.example:000080\n"
             "indo = :8080\n"
-            "viet = user@\n"
+            "viet = []:47302\n"
             "[sources\n"
             "chongqing = portal.example\n",
             {kIndo, kViet, "portal.example", kPk10},
@@ -103,6 +145,16 @@ TEST(Sources, LoadTakesValidLinesAndReportsEveryOtherByLine)
                 {5, "unknown key ''"}, {6, "it is empty"}, {7, "space"}, {8, "scheme"}, {9, "path"}, {10, "port"},
                 {11, "port"}, {12, "port"}, {13, "port"}, {14, "port"}, {15, "no host name"}, {16, "no host name"},
                 {17, "section header"}}},
+        {"credentials and broken brackets keep the default",
+            "[sources]\n"
+            "indo = user@\n"
+            "indo = user@draws.example\n"
+            "indo = user:pw@draws.example:8080\n"
+            "viet = [::1\n"
+            "viet = [::1]47302\n",
+            {kIndo, kViet, kChongqing, kPk10},
+            {{2, "user name or password, which would travel in plain HTTP"}, {3, "plain HTTP"}, {4, "plain HTTP"},
+                {5, "no closing ']'"}, {6, "only a port may follow"}}},
     };
 
     TempDir dir;
@@ -121,7 +173,8 @@ TEST(Sources, LoadTakesValidLinesAndReportsEveryOtherByLine)
         }
         ASSERT_EQ(messages.size(), c.reports.size());
         for (std::size_t i = 0; i < messages.size(); ++i) {
-            const std::string where = "sources.ini: " + path + ":" + std::to_string(c.reports[i].line) + ": ";
+            const int line = c.reports[i].line;
+            const std::string where = "sources.ini: " + path + (line > 0 ? ":" + std::to_string(line) : "") + ": ";
             EXPECT_EQ(messages[i].rfind(where, 0), 0u) << messages[i];
             EXPECT_NE(messages[i].find(c.reports[i].fragment), std::string::npos) << messages[i];
         }
@@ -168,7 +221,7 @@ TEST(Sources, UrlMapsToTheSourcesOnItsHost)
     Sources sources;
     sources.SetHost(SourceId::Indo, "draws.example.id");
     sources.SetHost(SourceId::Viet, "127.0.0.1:8080");
-    sources.SetHost(SourceId::Chongqing, "user:pw@portal.test:81");
+    sources.SetHost(SourceId::Chongqing, "portal.test:81");
     sources.SetHost(SourceId::Pk10, "127.0.0.1:8080");
     const struct {
         std::string_view url;
@@ -176,14 +229,14 @@ TEST(Sources, UrlMapsToTheSourcesOnItsHost)
     } cases[] = {
         {"http://draws.example.id/others/draw.php", {SourceId::Indo}},
         {"http://Draws.Example.ID/others/draw_ffc.php", {SourceId::Indo}},
-        {"http://user:pw@portal.test:81/Game/GetNum.aspx?iType=3", {SourceId::Chongqing}},
+        {"http://portal.test:81/Game/GetNum.aspx?iType=3", {SourceId::Chongqing}},
         // Two sources on one host: the fetch is shown against both.
         {"http://127.0.0.1:8080/bulletin/trax.html", {SourceId::Viet, SourceId::Pk10}},
         {"http://127.0.0.1:8080?x=1", {SourceId::Viet, SourceId::Pk10}},
         // Another port, or a host that only starts like a source's, is no source's.
         {"http://127.0.0.1:8081/bulletin/trax.html", {}},
         {"http://draws.example.id.evil/others/draw.php", {}},
-        {"http://portal.test:81/Game/GetNum.aspx", {}},
+        {"http://portal.test/Game/GetNum.aspx", {}},
         {"", {}},
     };
     for (const auto& c : cases) {
