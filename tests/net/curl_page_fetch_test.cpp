@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -386,6 +387,83 @@ TEST(CurlPageFetch, BrokenOrSilentServerGivesTheBytesReadSoFar)
         EXPECT_EQ(fetched.outcome.status, c.status) << c.name;
         EXPECT_LT(fetched.outcome.elapsed, kGivingUp) << c.name;
     }
+}
+
+// An event pump that notes when it runs and can run a handler once, the way
+// a click or a tick that is waiting runs inside a waiting fetch.
+class NotingEvents final : public EventPump {
+public:
+    void ProcessEvents() override
+    {
+        calls.push_back(std::chrono::steady_clock::now());
+        if (handler) {
+            const std::function<void()> run = std::move(handler);
+            handler = nullptr;
+            run();
+        }
+    }
+    void Pause(std::chrono::milliseconds) override { }
+
+    // The longest time between two runs, from the first to the last.
+    std::chrono::steady_clock::duration LongestGap() const
+    {
+        std::chrono::steady_clock::duration longest {};
+        for (std::size_t i = 1; i < calls.size(); ++i) {
+            longest = std::max(longest, calls[i] - calls[i - 1]);
+        }
+        return longest;
+    }
+
+    std::vector<std::chrono::steady_clock::time_point> calls;
+    std::function<void()> handler;
+};
+
+// A server that accepts and never answers does not hold the thread: events
+// run all through the wait, a fetch made inside it completes, and the outer
+// fetch then fails empty at its time-out.
+TEST(CurlPageFetch, WaitingLetsEventsRunAndNestedFetchesComplete)
+{
+    RawServer silent([](RawConnection& c) {
+        c.ReadRequest();
+        c.Hold();
+    });
+    PageServer pages(Pages({{"/draw", "draws"}}));
+    ASSERT_GT(silent.Port(), 0);
+    ASSERT_GT(pages.Port(), 0);
+    NotingEvents events;
+    CurlPageFetch fetch(events, {1s, 800ms});
+    FetchedPage nested;
+    events.handler = [&] { nested = fetch.Fetch(pages.Url("/draw")); };
+
+    const FetchedPage outer = fetch.Fetch(silent.Url("/draw"));
+    EXPECT_TRUE(outer.FailedEmpty());
+    EXPECT_EQ(nested.body, "draws");
+    EXPECT_FALSE(nested.failed);
+    // Every 50 ms while nothing comes; the margin is for a loaded machine.
+    EXPECT_GE(events.calls.size(), 8u);
+    EXPECT_LT(events.LongestGap(), 300ms);
+}
+
+// The program is ending: a transfer that waits ends at once, failed and
+// empty, and no later fetch goes out.
+TEST(CurlPageFetch, AbandonEndsWaitingAndLaterFetches)
+{
+    RawServer silent([](RawConnection& c) {
+        c.ReadRequest();
+        c.Hold();
+    });
+    ASSERT_GT(silent.Port(), 0);
+    NotingEvents events;
+    CurlPageFetch fetch(events);
+    events.handler = [&] { fetch.AbandonAll(); };
+
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(fetch.Fetch(silent.Url("/draw")).FailedEmpty());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, kGivingUp);
+    const auto later = std::chrono::steady_clock::now();
+    EXPECT_TRUE(fetch.Fetch(silent.Url("/draw")).FailedEmpty());
+    EXPECT_TRUE(events.calls.size() == 1) << "the later fetch waited";
+    EXPECT_LT(std::chrono::steady_clock::now() - later, 100ms);
 }
 
 TEST(CurlPageFetch, OutcomeReadsAsAShortLine)

@@ -108,6 +108,50 @@ TEST_F(DeskTest, RecordsFollowTheLogs)
     EXPECT_EQ(desk.Record(LotteryKind::VietOne).Held() + desk.Record(LotteryKind::VietOne).Failed(), 0);
 }
 
+// A click on the read button while that lottery's read waits (here inside
+// its fetch) is ignored; the button is told it is busy for the whole read.
+TEST_F(DeskTest, AReadButtonIsIgnoredWhileItsReadRuns)
+{
+    struct Busy final : DeskListener {
+        void ReadingChanged(LotteryKind kind, bool reading) override { changes.emplace_back(kind, reading); }
+        std::vector<std::pair<LotteryKind, bool>> changes;
+    } busy;
+    desk.SetListener(&busy);
+    const std::string url = "http://127.0.0.1:47304/bulletin/trax.html";
+    const std::string chongqing = "http://127.0.0.1:47303/Game/GetNum.aspx?iType=3";
+    fetch.Serve(url, {""});
+    events.OnCall(events.Calls() + 2, [&] {
+        EXPECT_TRUE(desk.IsReading(LotteryKind::Pk10));
+        desk.Read(LotteryKind::Pk10);
+        desk.Read(LotteryKind::Chongqing); // another lottery reads as usual
+    });
+    desk.Read(LotteryKind::Pk10);
+    EXPECT_EQ(fetch.Fetches(url), 1);
+    EXPECT_EQ(fetch.Fetches(chongqing), 1);
+    EXPECT_FALSE(desk.IsReading(LotteryKind::Pk10));
+    EXPECT_EQ(busy.changes,
+        (std::vector<std::pair<LotteryKind, bool>> {{LotteryKind::Pk10, true}, {LotteryKind::Chongqing, true},
+            {LotteryKind::Chongqing, false}, {LotteryKind::Pk10, false}}));
+    desk.SetListener(&trace);
+}
+
+// Once the program is ending, a read under way writes no further row, and
+// nothing more runs: not the rest of the tick's rule, nor a later operation.
+TEST_F(DeskTest, AbandonStopsTheReadUnderWayAndEverythingAfterIt)
+{
+    fetch.Serve("http://127.0.0.1:47301/others/draw_ffc.php", {""});
+    clock.Set({2026, 12, 11, 10, 0, 5});
+    // The tick's own, the rule's, the read's start, rows 1 and 2.
+    events.OnCall(events.Calls() + 5, [&] { desk.Abandon(); });
+    desk.ClockTick();
+    const DrawTable& table = desk.Table(LotteryKind::IndoOne);
+    EXPECT_EQ(table.CellText(1, 1), "-000");
+    EXPECT_EQ(table.CellText(2, 1), "");
+    EXPECT_EQ(trace.names, std::vector<std::string> {"ReadIndoOne"});
+    desk.Analyse(LotteryKind::IndoOne);
+    EXPECT_EQ(desk.Log(LotteryKind::IndoOne).KillLogText(), "");
+}
+
 // A clock that moves on one second with every reading.
 class RunningClock final : public Clock {
 public:

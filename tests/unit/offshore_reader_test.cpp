@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -216,6 +217,47 @@ TEST_F(OffshoreReader, ADrawThatStaysPendingStopsTheWaitAfterSixtyFetches)
     EXPECT_EQ(RowTexts(table, 2, 1, 6), kOneMinuteDraws[0]);
     EXPECT_EQ(RowTexts(table, 4, 1, 6), kOneMinuteDraws[2]);
     EXPECT_EQ(table.CurrentRow(), 1);
+}
+
+// Time passes in the pauses alone, as it does when a service trickles its
+// pending pages: no fetch for the pending draw starts once the bound has
+// passed since the first fetch began, and the last page is parsed.
+TEST_F(OffshoreReader, ADrawThatStaysPendingStopsTheWaitOnceTheTimeBoundHasPassed)
+{
+    fetch.Serve(UrlOf(LotteryKind::IndoOne), {ReadFixture("offshore_draw_ffc_pending.json")});
+    struct SleepingEvents final : EventPump {
+        void ProcessEvents() override { }
+        void Pause(std::chrono::milliseconds duration) override { std::this_thread::sleep_for(duration); }
+    } sleeping;
+    ReaderContext bounded {fetch, sleeping, 20ms};
+    bounded.pendingBound = 100ms;
+
+    EXPECT_EQ(ReadOffshoreDraws(tables[LotteryKind::IndoOne], OffshoreSourceOf(LotteryKind::IndoOne), kHost, bounded),
+        ReadResult::Refreshed);
+    const int fetches = fetch.Fetches(UrlOf(LotteryKind::IndoOne));
+    EXPECT_GE(fetches, 2);
+    EXPECT_LE(fetches, 6); // 100 ms of 20 ms pauses
+    EXPECT_EQ(RowTexts(tables[LotteryKind::IndoOne], 2, 1, 6), kOneMinuteDraws[0]);
+}
+
+// A fetch that brings nothing of a page keeps every row and moves the
+// cursor to row 1; one that brings an empty page parses it.
+TEST_F(OffshoreReader, AFailedFetchKeepsTheRowsAndAnEmptyPageRewritesThem)
+{
+    ReadFixtures();
+    Read(LotteryKind::IndoFive);
+    tables[LotteryKind::IndoFive].SetCursor(3, 2);
+
+    fetch.Serve(UrlOf(LotteryKind::IndoFive), {});
+    EXPECT_EQ(ReadOffshoreDraws(tables[LotteryKind::IndoFive], OffshoreSourceOf(LotteryKind::IndoFive), kHost, ctx),
+        ReadResult::FetchFailed);
+    EXPECT_EQ(RowTexts(tables[LotteryKind::IndoFive], 1, 1, 6), kFiveMinuteDraws[0]);
+    EXPECT_EQ(tables[LotteryKind::IndoFive].CurrentRow(), 1);
+    EXPECT_EQ(tables[LotteryKind::IndoFive].CurrentColumn(), 1);
+
+    fetch.Serve(UrlOf(LotteryKind::IndoFive), {""});
+    Read(LotteryKind::IndoFive);
+    EXPECT_EQ(RowTexts(tables[LotteryKind::IndoFive], 1, 1, 6), (Row {"-00", "", "", "", "", ""}));
 }
 
 } // namespace
