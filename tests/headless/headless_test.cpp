@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -581,6 +582,75 @@ TEST(HeadlessLive, PrintsOnlyWellFormedLinesAndEndsCleanlyOnASignal)
             EXPECT_TRUE(std::regex_match(run.err.substr(start, end - start), errLine)) << run.err;
         }
         EXPECT_EQ(start, run.err.size()) << run.err;
+    }
+}
+
+// SIGTERM while a read waits on a service that accepts and never answers
+// ends live mode at once, with status 0.
+TEST(HeadlessLive, SignalDuringAStalledFetchEndsAtOnce)
+{
+    testing::RawServer silent([](testing::RawConnection& c) {
+        c.ReadRequest();
+        c.Hold();
+    });
+    const testing::ClosedPort closed;
+    ASSERT_GT(silent.Port(), 0);
+    ASSERT_GT(closed.Port(), 0);
+    const TempDir config;
+    const std::string refused = "127.0.0.1:" + std::to_string(closed.Port());
+    config.Write("yanchuan/sources.ini",
+        "[sources]\nindo = 127.0.0.1:" + std::to_string(silent.Port()) + "\nviet = " + refused
+            + "\nchongqing = " + refused + "\npk10 = " + refused + "\n");
+    testing::Process live(Command {"yanchuan-headless", {}, "", {"XDG_CONFIG_HOME=" + config.Path().string()}});
+    ASSERT_TRUE(live.Started());
+    ASSERT_TRUE(live.WaitForOutput("table IndoOne 0\t", 60s));
+    // IndoOne is read at second 05 of every minute.
+    const auto giveUp = std::chrono::steady_clock::now() + 70s;
+    while (silent.Requests().empty() && std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::sleep_for(50ms);
+    }
+    ASSERT_FALSE(silent.Requests().empty()) << "no read reached the silent service";
+    std::this_thread::sleep_for(300ms);
+
+    const auto signalled = std::chrono::steady_clock::now();
+    live.Signal(SIGTERM);
+    const Finished run = live.Wait(10s);
+    EXPECT_LT(std::chrono::steady_clock::now() - signalled, 1500ms);
+    EXPECT_EQ(run.status, 0);
+}
+
+// Output that can no longer be written ends the program with a message and a
+// status that says so: a pipe whose reader has gone (even when no line is
+// due for minutes), and a full device.
+TEST(HeadlessOutput, LostOutputEndsWithAMessage)
+{
+    const TempDir config;
+    const testing::ClosedPort closed;
+    ASSERT_GT(closed.Port(), 0);
+    const std::string refused = "127.0.0.1:" + std::to_string(closed.Port());
+    config.Write("yanchuan/sources.ini",
+        "[sources]\nindo = " + refused + "\nviet = " + refused + "\nchongqing = " + refused + "\npk10 = " + refused
+            + "\n");
+    const std::string headless = std::string(std::getenv("YANCHUAN_BIN_DIR")) + "/yanchuan-headless";
+    const struct {
+        std::string name;
+        std::string shell;
+        std::string message;
+    } cases[] = {
+        {"live into head -1", R"("$0" | head -1 >/dev/null; echo "${PIPESTATUS[0]}")",
+            "yanchuan-headless: the reader of standard output has gone\n"},
+        {"live into /dev/full", R"("$0" >/dev/full; echo $?)",
+            "yanchuan-headless: cannot write to standard output: No space left on device\n"},
+        {"script into /dev/full", R"(printf 'clock\n' | "$0" --script - >/dev/full; echo $?)",
+            "yanchuan-headless: cannot write to standard output: No space left on device\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Finished run = testing::Run(
+            Command {"/bin/bash", {"-c", c.shell, headless}, "", {"XDG_CONFIG_HOME=" + config.Path().string()}}, 20s);
+        EXPECT_FALSE(run.timedOut);
+        EXPECT_EQ(run.out, "1\n");
+        EXPECT_EQ(run.err, c.message);
     }
 }
 

@@ -40,8 +40,9 @@ inline Routes FixturePages()
 // test's own on 127.0.0.1, with a clock that stands where the test sets it.
 class WindowRig {
 public:
-    WindowRig()
+    explicit WindowRig(FetchLimits limits = {})
         : m_server(FixturePages())
+        , m_fetch(m_events, limits)
         , m_desk(m_fetch, m_clock, m_events, ServerSources())
         , m_window(m_desk)
     {
@@ -73,7 +74,7 @@ private:
 
     PageServer m_server;
     QtEventPump m_events;
-    CurlPageFetch m_fetch {m_events};
+    CurlPageFetch m_fetch;
     FixedClock m_clock;
     Desk m_desk;
     MainWindow m_window;

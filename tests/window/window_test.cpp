@@ -489,6 +489,39 @@ private slots:
         }
     }
 
+    // A service that accepts and never answers does not freeze the window:
+    // while the read waits, the clock keeps its time and the button is busy.
+    void aSilentServiceLeavesTheClockTicking()
+    {
+        using namespace std::chrono_literals;
+        WindowRig rig(FetchLimits {1000ms, 2000ms});
+        testing::RawServer silent([](testing::RawConnection& c) {
+            c.ReadRequest();
+            c.Hold();
+        });
+        QVERIFY(silent.Port() > 0);
+        FixedClock& clock = rig.TheClock();
+        auto* label = rig.Find<QLabel>("标签_时间");
+        clock.Set({2026, 3, 11, 10, 11, 30});
+        QTRY_COMPARE(label->text(), QStringLiteral("10:11:30"));
+
+        rig.TheDesk().SetHost(SourceId::Indo, "127.0.0.1:" + std::to_string(silent.Port()));
+        const PageControls page = ControlsOf(rig, LotteryKind::IndoOne);
+        QString shownDuringTheWait;
+        bool busyDuringTheWait = false;
+        QTimer::singleShot(200ms, [&] { clock.Set({2026, 3, 11, 10, 11, 31}); });
+        QTimer::singleShot(1600ms, [&] {
+            shownDuringTheWait = label->text();
+            busyDuringTheWait = !page.read->isEnabled();
+        });
+        QTest::mouseClick(page.read, Qt::LeftButton);
+
+        QCOMPARE(shownDuringTheWait, QStringLiteral("10:11:31"));
+        QVERIFY(busyDuringTheWait);
+        QVERIFY(page.read->isEnabled());
+        QTRY_VERIFY(rig.Find<QLabel>("status_indo")->text().startsWith(QStringLiteral("indo: timed out")));
+    }
+
 private:
     std::unique_ptr<WindowRig> m_rig;
 };
