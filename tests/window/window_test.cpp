@@ -11,6 +11,7 @@
 #include "window/window_rig.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFontInfo>
 #include <QHeaderView>
 #include <QInputMethodEvent>
@@ -520,6 +521,28 @@ private slots:
         QVERIFY(busyDuringTheWait);
         QVERIFY(page.read->isEnabled());
         QTRY_VERIFY(rig.Find<QLabel>("status_indo")->text().startsWith(QStringLiteral("indo: timed out")));
+    }
+
+    // Closing the window while a read waits on a silent service ends that
+    // read at once: it writes nothing more, and nothing runs after it.
+    void closingTheWindowAbandonsTheReadUnderWay()
+    {
+        using namespace std::chrono_literals;
+        WindowRig rig;
+        testing::RawServer silent([](testing::RawConnection& c) {
+            c.ReadRequest();
+            c.Hold();
+        });
+        QVERIFY(silent.Port() > 0);
+        rig.TheDesk().SetHost(SourceId::Chongqing, "127.0.0.1:" + std::to_string(silent.Port()));
+        const PageControls page = ControlsOf(rig, LotteryKind::Chongqing);
+        QTimer::singleShot(300ms, [&] { rig.Window().close(); });
+        QElapsedTimer waited;
+        waited.start();
+        QTest::mouseClick(page.read, Qt::LeftButton);
+        QVERIFY2(waited.elapsed() < 2000, qPrintable(QString::number(waited.elapsed())));
+        QVERIFY(rig.TheDesk().Abandoned());
+        QVERIFY(CellShown(page.grid, 1, 1).isEmpty());
     }
 
 private:
