@@ -14,19 +14,34 @@ void Statement::Finalizer::operator()(sqlite3_stmt* statement) const { sqlite3_f
 
 Statement& Statement::Bind(int index, std::int64_t value)
 {
-    sqlite3_bind_int64(m_statement.get(), index, value);
+    Bound(sqlite3_bind_int64(m_statement.get(), index, value));
     return *this;
 }
 
 Statement& Statement::Bind(int index, std::string_view bytes)
 {
     // A zero-length blob rather than NULL, so that an empty text reads back empty.
-    sqlite3_bind_blob64(m_statement.get(), index, bytes.empty() ? "" : bytes.data(), bytes.size(), SQLITE_TRANSIENT);
+    Bound(sqlite3_bind_blob64(
+        m_statement.get(), index, bytes.empty() ? "" : bytes.data(), bytes.size(), SQLITE_TRANSIENT));
     return *this;
+}
+
+void Statement::Bound(int code)
+{
+    if (code != SQLITE_OK && m_bindCode == SQLITE_OK) {
+        m_bindCode = code;
+    }
 }
 
 bool Statement::Step()
 {
+    // A value that could not be bound fails the use rather than running it with NULL.
+    if (m_bindCode != SQLITE_OK) {
+        m_error = DbError {sqlite3_errstr(m_bindCode)};
+        m_bindCode = SQLITE_OK;
+        sqlite3_reset(m_statement.get());
+        return false;
+    }
     const int code = sqlite3_step(m_statement.get());
     if (code == SQLITE_ROW) {
         return true;

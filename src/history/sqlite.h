@@ -80,8 +80,10 @@ private:
     explicit Statement(sqlite3_stmt* statement)
         : m_statement(statement)
     { }
+    void Bound(int code);
 
     std::unique_ptr<sqlite3_stmt, Finalizer> m_statement;
+    int m_bindCode = 0; // the first failed bind's code since the last step
     DbStatus m_error;
 };
 
