@@ -228,10 +228,15 @@ int RunLive(const std::function<void(CurlPageFetch&)>& setUpFetch, bool raw)
         }
         QCoreApplication::exit(*ending);
     };
-    LivePrinter printer(desk, std::cout, std::cerr, raw, [&] {
-        std::cerr << "yanchuan-headless: cannot write to standard output: " << std::strerror(errno) << std::endl;
+    const auto outputLost = [&](int error) {
+        if (error == EPIPE) {
+            std::cerr << "yanchuan-headless: the reader of standard output has gone" << std::endl;
+        } else {
+            std::cerr << "yanchuan-headless: cannot write to standard output: " << std::strerror(error) << std::endl;
+        }
         end(1);
-    });
+    };
+    LivePrinter printer(desk, std::cout, std::cerr, raw, [&] { outputLost(errno); });
     events.printer = &printer;
 
     QSocketNotifier signalNotifier(g_signalSocket[1], QSocketNotifier::Read);
@@ -246,8 +251,7 @@ int RunLive(const std::function<void(CurlPageFetch&)>& setUpFetch, bool raw)
     QTimer outputCheck;
     QObject::connect(&outputCheck, &QTimer::timeout, &app, [&] {
         if (OutputReaderGone()) {
-            std::cerr << "yanchuan-headless: the reader of standard output has gone" << std::endl;
-            end(1);
+            outputLost(EPIPE);
         }
     });
     outputCheck.start(kOutputCheckInterval);
