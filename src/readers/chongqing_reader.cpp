@@ -30,14 +30,8 @@ ReadResult ReadChongqing(DrawTable& table, std::string_view host, ReaderContext&
         return ReadResult::Abandoned;
     }
     const std::optional<Text> fetched = FetchPageText(ctx.fetch, JoinTexts("http://", host, kPath));
-    if (ctx.Abandoned()) {
-        return ReadResult::Abandoned;
-    }
-    // Nothing of a page came: the draws shown stay, rather than rows cut out
-    // of an empty text.
-    if (!fetched) {
-        table.SetCursor(1, 1);
-        return ReadResult::FetchFailed;
+    if (const auto ended = EndWithoutPage(fetched, table, ctx)) {
+        return *ended;
     }
     const Text& page = *fetched;
 

@@ -51,13 +51,8 @@ ReadResult ReadOffshoreDraws(DrawTable& table, const OffshoreSource& source, std
         }
         fetched = FetchPageText(ctx.fetch, url);
     }
-    if (ctx.Abandoned()) {
-        return ReadResult::Abandoned;
-    }
-    // Nothing of a page came: the draws shown stay, rather than "-000" rows.
-    if (!fetched) {
-        table.SetCursor(1, 1);
-        return ReadResult::FetchFailed;
+    if (const auto ended = EndWithoutPage(fetched, table, ctx)) {
+        return *ended;
     }
     const Text& page = *fetched;
 

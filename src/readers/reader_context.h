@@ -2,8 +2,10 @@
 
 #include "readers/events.h"
 #include "readers/page_fetch.h"
+#include "tables/draw_table.h"
 
 #include <chrono>
+#include <optional>
 
 namespace yanchuan {
 
@@ -35,5 +37,22 @@ struct ReaderContext {
         return !Abandoned();
     }
 };
+
+// How a read ends when its fetch has come back with no page to parse: the
+// program is ending, or the fetch brought nothing of a page and the draws
+// shown stay (the cursor still goes to row 1, as after any read). Nothing when
+// there is a page to parse.
+inline std::optional<ReadResult> EndWithoutPage(
+    const std::optional<Text>& fetched, DrawTable& table, const ReaderContext& ctx)
+{
+    if (ctx.Abandoned()) {
+        return ReadResult::Abandoned;
+    }
+    if (!fetched) {
+        table.SetCursor(1, 1);
+        return ReadResult::FetchFailed;
+    }
+    return std::nullopt;
+}
 
 } // namespace yanchuan
