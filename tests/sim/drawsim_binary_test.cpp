@@ -2,6 +2,7 @@
 #include "drawsim/draw_pages.h"
 #include "readers/curl_page_fetch.h"
 #include "support/process.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -76,6 +78,22 @@ TEST(DrawsimBinary, ServesOnTheAnnouncedPortsAndStopsCleanlyOnASignal)
     }
 }
 
+// The real clock decides which days, so only the shape is checked here.
+TEST(DrawsimBinary, BackfillWritesOneFileALotteryAndExits)
+{
+    const testing::TempDir dir;
+    const Finished finished = testing::Run(Drawsim({"--seed", "3", "--backfill", "1", dir.Path().string()}), 60s);
+    ASSERT_EQ(finished.status, 0) << finished.err;
+    for (const LotteryKind kind : kAllLotteries) {
+        std::ifstream in(dir.Path() / (std::string(KindName(kind)) + ".csv"));
+        int lines = 0;
+        for (std::string line; std::getline(in, line);) {
+            ++lines;
+        }
+        EXPECT_EQ(lines, 1 + DrawsPerDay(kind)) << KindName(kind);
+    }
+}
+
 TEST(DrawsimBinary, RefusesBadArguments)
 {
     const std::vector<std::vector<std::string>> cases = {
@@ -85,6 +103,8 @@ TEST(DrawsimBinary, RefusesBadArguments)
         {"--clock", "fast"},
         {"--seed"},
         {"--colour", "blue"},
+        {"--backfill", "x", "dir"},
+        {"--backfill", "1"},
     };
     for (const auto& args : cases) {
         const Finished finished = testing::Run(Drawsim(args), 10s);

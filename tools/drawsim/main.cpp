@@ -1,12 +1,15 @@
+#include "backfill.h"
 #include "draw_simulator.h"
 
 #include <charconv>
 #include <csignal>
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <pthread.h>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -20,7 +23,10 @@ constexpr std::string_view kUsage
       "Prints 'ports indo=N viet=N chongqing=N pk10=N' once listening, logs each request\n"
       "to stderr and stops on SIGINT or SIGTERM. With --clock manual, GET /_sim/now?t=\n"
       "YYYY-MM-DDTHH:MM:SS on any port sets the simulated time; on either clock,\n"
-      "GET /_sim/fail?rate=R&seed=N makes that fraction of page requests fail.\n";
+      "GET /_sim/fail?rate=R&seed=N makes that fraction of page requests fail.\n"
+      "       yanchuan-drawsim --backfill DAYS DIR [--seed N]\n"
+      "Writes the draws of the DAYS days before today as DIR/KIND.csv, one file a\n"
+      "lottery, for the history to import, and exits.\n";
 
 template <typename T> bool ParseNumber(std::string_view text, T& value)
 {
@@ -39,11 +45,21 @@ int Fail(const std::string& message)
 int main(int argc, char** argv)
 {
     SimulatorOptions options;
+    std::optional<std::pair<int, std::string>> backfill; // days, folder
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") {
             std::cout << kUsage;
             return 0;
+        }
+        if (arg == "--backfill") {
+            int days = 0;
+            if (i + 2 >= argc || !ParseNumber(std::string_view(argv[i + 1]), days) || days < 0) {
+                return Fail("--backfill needs a number of days and a folder");
+            }
+            backfill.emplace(days, argv[i + 2]);
+            i += 2;
+            continue;
         }
         if (i + 1 >= argc) {
             return Fail("unknown argument or missing value: " + std::string(arg));
@@ -72,6 +88,15 @@ int main(int argc, char** argv)
         if (!ok) {
             return Fail("bad value for " + std::string(arg) + ": " + std::string(value));
         }
+    }
+
+    if (backfill) {
+        if (const auto problem = WriteBackfill(
+                DrawBook(options.seed), ToSimTime(SystemClock().CurrentTime()), backfill->first, backfill->second)) {
+            std::cerr << "yanchuan-drawsim: " << *problem << '\n';
+            return 1;
+        }
+        return 0;
     }
 
     // The signals are taken by sigwait below; blocked before the serving

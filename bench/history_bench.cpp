@@ -1,0 +1,199 @@
+#include "drawsim/draw_book.h"
+#include "drawsim/draw_pages.h"
+#include "history/backtest.h"
+#include "history/history_store.h"
+#include "ratio_reporter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// The draw history on files the size that use gives them: recording one read,
+// the backtest over a million draws, the file's size per million draws, and
+// opening a year's history beside an empty one.
+namespace {
+
+using namespace yanchuan;
+using namespace yanchuan::drawsim;
+
+using Rows = std::vector<std::vector<std::string>>;
+
+constexpr std::int64_t kFirstDay = 20454; // 2026-01-01
+constexpr double kBacktestTargetSeconds = 1.0;
+constexpr double kMegabytesPerMillionTarget = 120.0;
+
+// The cells a reader writes for a draw, column 1 on.
+std::vector<std::string> Cells(const Draw& draw)
+{
+    std::vector<std::string> cells {PeriodText(draw)};
+    for (const int number : draw.numbers) {
+        const std::string text = std::to_string(number);
+        cells.push_back(draw.kind == LotteryKind::Pk10 && text.size() < 2 ? "0" + text : text);
+    }
+    if (draw.kind == LotteryKind::Chongqing || draw.kind == LotteryKind::Pk10) {
+        cells.push_back(TimeText(draw));
+    }
+    return cells;
+}
+
+HistoryStore OpenOrExit(const std::filesystem::path& file)
+{
+    DbResult<HistoryStore> store = HistoryStore::Open(file);
+    if (!store.Ok()) {
+        std::fprintf(stderr, "history_bench: %s\n", store.Error().message.c_str());
+        std::exit(2);
+    }
+    return std::move(store.Value());
+}
+
+// The lottery's draws of `days` days from 2026-01-01, recorded a day at a time.
+void Fill(HistoryStore& store, const DrawBook& book, LotteryKind kind, std::int64_t days)
+{
+    for (std::int64_t day = kFirstDay; day < kFirstDay + days; ++day) {
+        Rows rows;
+        for (int period = 1; period <= DrawsPerDay(kind); ++period) {
+            rows.push_back(Cells(book.At(kind, day, period)));
+        }
+        if (!store.Record(kind, rows).Ok()) {
+            std::fprintf(stderr, "history_bench: cannot fill %s\n", std::string(KindName(kind)).c_str());
+            std::exit(2);
+        }
+    }
+}
+
+// The files the benchmarks share, made once in a folder of their own.
+struct Files {
+    std::filesystem::path dir;
+    std::filesystem::path million; // 1,000,000 IndoOne draws
+    std::filesystem::path year; // a year of all six lotteries
+    std::filesystem::path empty;
+    std::int64_t yearDraws = 0;
+    double millionMegabytes = 0;
+    double yearMegabytesPerMillion = 0;
+
+    Files()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "yanchuan-bench-XXXXXX").string();
+        dir = ::mkdtemp(pattern.data()) != nullptr ? pattern : "";
+        million = dir / "million.sqlite3";
+        year = dir / "year.sqlite3";
+        empty = dir / "empty.sqlite3";
+        const DrawBook book(1);
+        {
+            HistoryStore store = OpenOrExit(million);
+            // 694 whole days and 640 minutes of the next.
+            Fill(store, book, LotteryKind::IndoOne, 694);
+            Rows rest;
+            for (int period = 1; period <= 640; ++period) {
+                rest.push_back(Cells(book.At(LotteryKind::IndoOne, kFirstDay + 694, period)));
+            }
+            benchmark::DoNotOptimize(store.Record(LotteryKind::IndoOne, rest).Ok());
+        }
+        {
+            HistoryStore store = OpenOrExit(year);
+            for (const LotteryKind kind : kAllLotteries) {
+                Fill(store, book, kind, 365);
+                yearDraws += 365 * DrawsPerDay(kind);
+            }
+        }
+        OpenOrExit(empty);
+        // Closed, so that the write-ahead log is folded into the file.
+        millionMegabytes = static_cast<double>(std::filesystem::file_size(million)) / 1e6;
+        yearMegabytesPerMillion
+            = static_cast<double>(std::filesystem::file_size(year)) / 1e6 / static_cast<double>(yearDraws) * 1e6;
+    }
+    ~Files() { std::filesystem::remove_all(dir); }
+    Files(const Files&) = delete;
+    Files& operator=(const Files&) = delete;
+};
+
+Files& SharedFiles()
+{
+    static Files files;
+    return files;
+}
+
+double g_fastestBacktestSeconds = 1e9;
+
+// Reads the million draws in period order and replays the rule over them.
+void BM_BacktestMillion(benchmark::State& state)
+{
+    HistoryStore store = OpenOrExit(SharedFiles().million);
+    std::int64_t judged = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const std::vector<HistoryDraw> draws = std::move(store.InPeriodOrder(LotteryKind::IndoOne).Value());
+        const BacktestResult result = Backtest(LotteryKind::IndoOne, draws);
+        benchmark::DoNotOptimize(FormatBacktest(result));
+        judged = result.judged;
+        g_fastestBacktestSeconds = std::min(
+            g_fastestBacktestSeconds, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    state.counters["judged"] = static_cast<double>(judged);
+    state.counters["MB_per_million"] = SharedFiles().millionMegabytes;
+}
+
+// One IndoOne read as the table holds it: the ten newest draws, one of them new.
+void BM_RecordRead(benchmark::State& state)
+{
+    const DrawBook book(1);
+    HistoryStore store = OpenOrExit(SharedFiles().year);
+    std::int64_t day = kFirstDay + 365;
+    int period = 10;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Rows rows;
+        for (int back = 0; back < 10; ++back) {
+            const int p = period - back;
+            rows.push_back(Cells(book.At(LotteryKind::IndoOne, p >= 1 ? day : day - 1, p >= 1 ? p : p + 1440)));
+        }
+        if (++period > 1440) {
+            period = 1;
+            ++day;
+        }
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(store.Record(LotteryKind::IndoOne, rows));
+    }
+}
+
+void BM_Open(benchmark::State& state)
+{
+    const std::filesystem::path& file = state.range(0) != 0 ? SharedFiles().year : SharedFiles().empty;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(HistoryStore::Open(file).Ok());
+    }
+    state.counters["draws"] = state.range(0) != 0 ? static_cast<double>(SharedFiles().yearDraws) : 0;
+    state.counters["MB_per_million"] = state.range(0) != 0 ? SharedFiles().yearMegabytesPerMillion : 0;
+}
+
+BENCHMARK(BM_BacktestMillion)->Unit(benchmark::kMillisecond)->MinTime(3);
+// Argument 0: an empty history; 1: a year of the six lotteries.
+BENCHMARK(BM_Open)->ArgName("year")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RecordRead)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Opening reads the schema and never the draws, so a year's file opens as fast as an empty one.
+    const int status = yanchuan::bench::RunBenchmarks(argc, argv, {{"BM_Open/year:1", "BM_Open/year:0", 2.0}});
+    bool met = status == 0;
+    if (g_fastestBacktestSeconds < 1e9) {
+        const bool fast = g_fastestBacktestSeconds < kBacktestTargetSeconds;
+        std::printf("backtest of 1,000,000 draws: %.3f s, under %.1f s: %s\n", g_fastestBacktestSeconds,
+            kBacktestTargetSeconds, fast ? "yes" : "NO");
+        const bool small = SharedFiles().millionMegabytes < kMegabytesPerMillionTarget;
+        std::printf("file of 1,000,000 IndoOne draws: %.1f MB, under %.0f MB: %s\n", SharedFiles().millionMegabytes,
+            kMegabytesPerMillionTarget, small ? "yes" : "NO");
+        std::printf(
+            "file of a year of six lotteries: %.1f MB per million draws\n", SharedFiles().yearMegabytesPerMillion);
+        met = met && fast && small;
+    }
+    return met ? 0 : 1;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "history/draw_rules.h"
+#include "tables/lottery.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace yanchuan {
+
+// How a lottery's forecast rule would have fared over the stored draws.
+struct BacktestResult {
+    LotteryKind kind = LotteryKind::IndoOne;
+    std::int64_t judged = 0;
+    std::int64_t held = 0;
+    std::int64_t failed = 0;
+    std::int64_t longestFailedRun = 0;
+};
+
+// Replays the rule over a lottery's draws, given in period order. Five digit
+// lotteries: each draw whose next period is stored forecasts the integer part
+// of its digit sum over 5, which fails when it is the next draw's fourth or
+// fifth digit. Pk10: each draw whose next two periods are stored forecasts
+// the remainder of 3949 by the sum of its places 3 to 8, by 10 (10 for 0),
+// which holds when it is among places 3 to 8 of either next draw.
+BacktestResult Backtest(LotteryKind kind, std::span<const HistoryDraw> inPeriodOrder);
+
+// How often the rule holds by pure chance: a killed digit misses two positions
+// of a fair draw 0.9 * 0.9 of the time; a PK10 number misses six places of ten
+// in both of two draws 0.4 * 0.4 of the time.
+double ChanceOf(LotteryKind kind);
+
+// "backtest KIND judged=N held=H failed=F rate=R chance=C low=L high=U p=P
+// longest_failed_run=K": the rate and its 95% Wilson interval to 4 decimals,
+// the exact binomial test's p to 3 significant digits, "-" for each of these
+// four when nothing was judged. Written without the C library's locale, which
+// a Qt front end sets from the environment.
+std::string FormatBacktest(const BacktestResult& result);
+
+} // namespace yanchuan

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "history/draw_rules.h"
+#include "tables/lottery.h"
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Draws to and from CSV text: a header line, then one line a draw, its cells
+// from column 1 on joined by commas. The file is UTF-8 while the cells are GBK,
+// so the two conversions come from the caller, which has the codec.
+namespace yanchuan {
+
+using TextConversion = std::function<std::string(std::string_view)>;
+
+inline std::string KeepText(std::string_view text) { return std::string(text); }
+
+// The header line, without its line end; it begins with a letter, as import expects.
+std::string CsvHeader(LotteryKind kind);
+// One draw's line, without its line end.
+std::string CsvLine(std::span<const std::string> cells, const TextConversion& toUtf8 = KeepText);
+// The header and each draw, given in period order, every line ended by LF.
+std::string ExportCsv(
+    LotteryKind kind, std::span<const HistoryDraw> inPeriodOrder, const TextConversion& toUtf8 = KeepText);
+
+// A line import leaves out, and why.
+struct CsvSkip {
+    std::int64_t line = 0; // from 1
+    std::string why;
+};
+
+// What a CSV text holds: the cells of each well-formed line, ready to record
+// as a read's rows, and the lines that are not.
+struct CsvImport {
+    std::vector<std::vector<std::string>> rows;
+    std::vector<CsvSkip> skipped;
+};
+
+// A first line that does not begin with a digit is the header. Lines end in
+// LF or CR LF; a last line without one counts as well.
+CsvImport ParseCsv(LotteryKind kind, std::string_view text, const TextConversion& toGbk = KeepText);
+
+} // namespace yanchuan

@@ -1,0 +1,222 @@
+#include "history/draw_rules.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace yanchuan {
+
+namespace {
+
+// The shape of a lottery's draw row. Pk10's column 1 is a bare period number,
+// which the table gives as its "number digits" with no date before it.
+struct DrawShape {
+    LotteryKind kind;
+    int dateDigits; // YYYYMMDD, YYMMDD, or none
+    std::string_view separator;
+    int numberDigits;
+    int lastOfDay; // 0 where the period number runs on from day to day
+    std::size_t cells; // columns 1 to the last
+    std::size_t numbers;
+};
+
+// clang-format off
+constexpr std::array<DrawShape, 6> kShapes = {{
+    // kind                    date  separator  number  last of day  cells  numbers
+    {LotteryKind::Pk10,         0,   "",        6,         0,        12,    10},
+    {LotteryKind::Chongqing,    6,   "",        3,       120,         7,     5},
+    {LotteryKind::VietFive,     8,   "-",       3,       288,         6,     5},
+    {LotteryKind::IndoFive,     8,   "-",       3,       288,         6,     5},
+    {LotteryKind::VietOne,      8,   "-",       4,      1440,         6,     5},
+    {LotteryKind::IndoOne,      8,   "-",       4,      1440,         6,     5},
+}};
+// clang-format on
+
+constexpr bool InKindOrder()
+{
+    for (std::size_t i = 0; i < kShapes.size(); ++i) {
+        if (kShapes[i].kind != kAllLotteries[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(InKindOrder(), "ShapeOf indexes the table by LotteryKind");
+
+const DrawShape& ShapeOf(LotteryKind kind) { return kShapes[IndexOf(kind)]; }
+
+constexpr PeriodKey kDayScale = 10000;
+// A Chongqing YYMMDD is a date of this century.
+constexpr PeriodKey kCentury = 20000000;
+
+bool AllDigits(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The value of a text of digits only.
+PeriodKey DigitsValue(std::string_view digits)
+{
+    PeriodKey value = 0;
+    for (const char c : digits) {
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+std::string Padded(PeriodKey value, int width)
+{
+    std::string text = std::to_string(value);
+    if (text.size() < static_cast<std::size_t>(width)) {
+        text.insert(0, static_cast<std::size_t>(width) - text.size(), '0');
+    }
+    return text;
+}
+
+std::chrono::year_month_day DateOf(PeriodKey yyyymmdd)
+{
+    using namespace std::chrono;
+    return year_month_day {year {static_cast<int>(yyyymmdd / 10000)},
+        month {static_cast<unsigned>(yyyymmdd / 100 % 100)}, day {static_cast<unsigned>(yyyymmdd % 100)}};
+}
+
+std::string ColumnProblem(std::size_t column, std::string_view what)
+{
+    return "column " + std::to_string(column) + " is not " + std::string(what);
+}
+
+// Column 1 of a five digit lottery, or why it is none of its periods.
+std::string CheckDatedPeriod(const DrawShape& shape, std::string_view text, PeriodKey& key)
+{
+    const std::size_t date = static_cast<std::size_t>(shape.dateDigits);
+    const std::size_t number = static_cast<std::size_t>(shape.numberDigits);
+    if (text.size() != date + shape.separator.size() + number
+        || text.substr(date, shape.separator.size()) != shape.separator || !AllDigits(text.substr(0, date))
+        || !AllDigits(text.substr(date + shape.separator.size()))) {
+        const std::string form
+            = std::string(shape.dateDigits == 8 ? "YYYYMMDD" : "YYMMDD").append(shape.separator).append(number, 'N');
+        return ColumnProblem(1, "a period " + form);
+    }
+    const PeriodKey day = DigitsValue(text.substr(0, date)) + (shape.dateDigits == 6 ? kCentury : 0);
+    if (!DateOf(day).ok()) {
+        return "column 1's date is not a calendar date";
+    }
+    const PeriodKey n = DigitsValue(text.substr(text.size() - number));
+    if (n < 1 || n > shape.lastOfDay) {
+        return "column 1's number within the day is not 1 to " + std::to_string(shape.lastOfDay);
+    }
+    key = day * kDayScale + n;
+    return {};
+}
+
+std::string CheckDigits(std::span<const std::string> cells, HistoryDraw& draw)
+{
+    for (std::size_t i = 0; i < 5; ++i) {
+        const std::string& cell = cells[1 + i];
+        if (cell.size() != 1 || !AllDigits(cell)) {
+            return ColumnProblem(2 + i, "one digit");
+        }
+        draw.numbers[i] = static_cast<std::uint8_t>(cell[0] - '0');
+    }
+    return {};
+}
+
+std::string CheckPlaces(std::span<const std::string> cells, HistoryDraw& draw)
+{
+    std::array<bool, 11> seen {};
+    for (std::size_t i = 0; i < 10; ++i) {
+        const std::string& cell = cells[1 + i];
+        const PeriodKey value = cell.size() == 2 && AllDigits(cell) ? DigitsValue(cell) : 0;
+        if (value < 1 || value > 10) {
+            return ColumnProblem(2 + i, "a number 01 to 10");
+        }
+        if (seen[static_cast<std::size_t>(value)]) {
+            return "column " + std::to_string(2 + i) + " repeats an earlier number";
+        }
+        seen[static_cast<std::size_t>(value)] = true;
+        draw.numbers[i] = static_cast<std::uint8_t>(value);
+    }
+    return {};
+}
+
+} // namespace
+
+std::size_t DrawRowWidth(LotteryKind kind) { return ShapeOf(kind).cells; }
+
+std::size_t NumberCount(LotteryKind kind) { return ShapeOf(kind).numbers; }
+
+RowCheck CheckDrawRow(LotteryKind kind, std::span<const std::string> cells)
+{
+    const DrawShape& shape = ShapeOf(kind);
+    RowCheck check;
+    if (cells.size() != shape.cells) {
+        check.problem = std::to_string(cells.size()) + " cells instead of " + std::to_string(shape.cells);
+        return check;
+    }
+    if (kind == LotteryKind::Pk10) {
+        if (cells[0].size() != 6 || !AllDigits(cells[0])) {
+            check.problem = ColumnProblem(1, "a period of 6 digits");
+            return check;
+        }
+        check.draw.key = DigitsValue(cells[0]);
+        check.problem = CheckPlaces(cells, check.draw);
+    } else {
+        check.problem = CheckDatedPeriod(shape, cells[0], check.draw.key);
+        if (check.problem.empty()) {
+            check.problem = CheckDigits(cells, check.draw);
+        }
+    }
+    if (check.problem.empty() && shape.cells > shape.numbers + 1) {
+        check.draw.kept = cells.back();
+    }
+    return check;
+}
+
+PeriodKey NextPeriod(LotteryKind kind, PeriodKey key)
+{
+    const DrawShape& shape = ShapeOf(kind);
+    if (shape.lastOfDay == 0 || key % kDayScale < shape.lastOfDay) {
+        return key + 1;
+    }
+    using namespace std::chrono;
+    const year_month_day next {sys_days {DateOf(key / kDayScale)} + days {1}};
+    const PeriodKey yyyymmdd = static_cast<int>(next.year()) * 10000 + static_cast<unsigned>(next.month()) * 100
+        + static_cast<unsigned>(next.day());
+    return yyyymmdd * kDayScale + 1;
+}
+
+std::string PeriodText(LotteryKind kind, PeriodKey key)
+{
+    const DrawShape& shape = ShapeOf(kind);
+    if (shape.dateDigits == 0) {
+        return Padded(key, shape.numberDigits);
+    }
+    const PeriodKey date = key / kDayScale - (shape.dateDigits == 6 ? kCentury : 0);
+    return Padded(date, shape.dateDigits).append(shape.separator).append(Padded(key % kDayScale, shape.numberDigits));
+}
+
+std::vector<std::string> DrawCells(LotteryKind kind, const HistoryDraw& draw)
+{
+    const DrawShape& shape = ShapeOf(kind);
+    std::vector<std::string> cells;
+    cells.reserve(shape.cells);
+    cells.push_back(PeriodText(kind, draw.key));
+    for (std::size_t i = 0; i < shape.numbers; ++i) {
+        cells.push_back(Padded(draw.numbers[i], kind == LotteryKind::Pk10 ? 2 : 1));
+    }
+    if (shape.cells > shape.numbers + 1) {
+        cells.push_back(draw.kept);
+    }
+    return cells;
+}
+
+std::string NumbersText(LotteryKind kind, const HistoryDraw& draw)
+{
+    const std::vector<std::string> cells = DrawCells(kind, draw);
+    std::string text;
+    for (std::size_t i = 1; i <= NumberCount(kind); ++i) {
+        text.append(i > 1 ? "," : "").append(cells[i]);
+    }
+    return text;
+}
+
+} // namespace yanchuan

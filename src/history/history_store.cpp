@@ -1,0 +1,368 @@
+#include "history/history_store.h"
+
+#include "history/statistics.h"
+
+#include <array>
+#include <system_error>
+#include <utility>
+
+namespace yanchuan {
+
+namespace {
+
+// A recording must never hold a read up for long: a file held by another
+// writer longer than this fails the call as busy, and the next call tries again.
+constexpr int kBusyMilliseconds = 100;
+
+// Step i takes the schema from version i to version i + 1, in one transaction,
+// and sets the version it reaches. A new version appends a step.
+//
+// Version 1. A draw is its lottery's code and period key (together the key of
+// a table without row ids, so each draw is stored once and read in period
+// order), its numbers packed as decimal digits (a Pk10 place of 10 as 0), and
+// the kept column as GBK bytes. Forecasts keep the order they were made in;
+// one index reads a lottery's outcomes in that order, a partial one finds its
+// open forecast.
+constexpr std::array<const char*, 1> kMigrations = {
+    R"sql(
+        CREATE TABLE draws (
+            kind INTEGER NOT NULL,
+            period INTEGER NOT NULL,
+            numbers INTEGER NOT NULL,
+            kept BLOB,
+            PRIMARY KEY (kind, period)
+        ) WITHOUT ROWID;
+        CREATE TABLE forecasts (
+            id INTEGER PRIMARY KEY,
+            kind INTEGER NOT NULL,
+            made TEXT NOT NULL,
+            line BLOB NOT NULL,
+            outcome INTEGER NOT NULL DEFAULT 0
+        );
+        CREATE INDEX forecasts_in_order ON forecasts (kind, id, outcome);
+        CREATE INDEX open_forecasts ON forecasts (kind) WHERE outcome = 0;
+        PRAGMA user_version = 1;
+    )sql",
+};
+
+constexpr std::int64_t kSchemaVersion = static_cast<std::int64_t>(kMigrations.size());
+
+// The codes the file stores for the lotteries, fixed for good whatever the
+// order of LotteryKind becomes.
+constexpr std::array<std::pair<LotteryKind, std::int64_t>, 6> kKindCodes = {{
+    {LotteryKind::Pk10, 1},
+    {LotteryKind::Chongqing, 2},
+    {LotteryKind::VietFive, 3},
+    {LotteryKind::IndoFive, 4},
+    {LotteryKind::VietOne, 5},
+    {LotteryKind::IndoOne, 6},
+}};
+
+std::int64_t CodeOf(LotteryKind kind)
+{
+    for (const auto& [k, code] : kKindCodes) {
+        if (k == kind) {
+            return code;
+        }
+    }
+    return 0;
+}
+
+// The numbers as decimal digits, first number first; a Pk10 place of 10 as 0.
+std::int64_t PackNumbers(const HistoryDraw& draw)
+{
+    std::int64_t packed = 0;
+    for (const std::uint8_t number : draw.numbers) {
+        packed = packed * 10 + number % 10;
+    }
+    return packed;
+}
+
+void UnpackNumbers(std::int64_t packed, bool pk10, HistoryDraw& draw)
+{
+    for (std::size_t i = draw.numbers.size(); i-- > 0; packed /= 10) {
+        const auto digit = static_cast<std::uint8_t>(packed % 10);
+        draw.numbers[i] = pk10 && digit == 0 ? 10 : digit;
+    }
+}
+
+// The five digit lotteries leave the last five places 0: packed, their
+// numbers end in five zeros, which the file need not hold.
+constexpr std::int64_t kUnusedPlaces = 100000;
+
+std::int64_t StoredNumbers(LotteryKind kind, const HistoryDraw& draw)
+{
+    const std::int64_t packed = PackNumbers(draw);
+    return kind == LotteryKind::Pk10 ? packed : packed / kUnusedPlaces;
+}
+
+HistoryDraw DrawFrom(LotteryKind kind, std::int64_t key, std::int64_t numbers, std::string_view kept)
+{
+    HistoryDraw draw;
+    draw.key = key;
+    const bool pk10 = kind == LotteryKind::Pk10;
+    UnpackNumbers(pk10 ? numbers : numbers * kUnusedPlaces, pk10, draw);
+    draw.kept = kept;
+    return draw;
+}
+
+DbError Because(std::string_view what, const DbError& error)
+{
+    return DbError {std::string(what) + ": " + error.message};
+}
+
+DbResult<std::int64_t> SchemaVersion(Database& db)
+{
+    DbResult<Statement> query = db.Prepare("PRAGMA user_version");
+    if (!query.Ok()) {
+        return query.Error();
+    }
+    Statement& statement = query.Value();
+    if (!statement.Step()) {
+        return statement.Error().value_or(DbError {"no schema version"});
+    }
+    const std::int64_t version = statement.Int(0);
+    statement.Reset();
+    return version;
+}
+
+// Reads the schema, which a file of anything but a database fails at once,
+// sets the connection up and brings the schema up to this version.
+DbStatus SetUp(Database& db)
+{
+    // WAL lets a reader and the writer go on side by side, and with NORMAL it
+    // syncs at checkpoints only, while a killed process still cannot corrupt it.
+    for (const char* sql :
+        {"SELECT count(*) FROM sqlite_schema", "PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL"}) {
+        if (const DbStatus error = db.Execute(sql)) {
+            return error;
+        }
+    }
+    DbResult<std::int64_t> version = SchemaVersion(db);
+    if (!version.Ok()) {
+        return version.Error();
+    }
+    if (version.Value() > kSchemaVersion) {
+        return DbError {"written by a newer version of yanchuan (schema " + std::to_string(version.Value()) + ")"};
+    }
+    if (version.Value() == kSchemaVersion) {
+        return std::nullopt;
+    }
+    Transaction transaction(db);
+    if (transaction.BeginError()) {
+        return transaction.BeginError();
+    }
+    // Read again under the write lock: another process may have migrated meanwhile.
+    version = SchemaVersion(db);
+    if (!version.Ok()) {
+        return version.Error();
+    }
+    for (auto step = static_cast<std::size_t>(version.Value()); step < kMigrations.size(); ++step) {
+        if (const DbStatus error = db.Execute(kMigrations[step])) {
+            return error;
+        }
+    }
+    return transaction.Commit();
+}
+
+} // namespace
+
+std::string DescribeChange(const DrawChange& change)
+{
+    return std::string("history: ")
+        .append(KindName(change.kind))
+        .append(" ")
+        .append(PeriodText(change.kind, change.read.key))
+        .append(" changed from ")
+        .append(NumbersText(change.kind, change.stored))
+        .append(" to ")
+        .append(NumbersText(change.kind, change.read));
+}
+
+DbResult<HistoryStore> HistoryStore::Open(const std::filesystem::path& file)
+{
+    const std::string name = file.string();
+    std::error_code error;
+    if (file.has_parent_path()) {
+        std::filesystem::create_directories(file.parent_path(), error);
+    }
+    if (error) {
+        return DbError {"cannot create the folder of the history " + name + ": " + error.message()};
+    }
+    DbResult<Database> db = Database::Open(name, kBusyMilliseconds);
+    if (!db.Ok()) {
+        return Because("cannot open the history " + name, db.Error());
+    }
+    if (const DbStatus problem = SetUp(db.Value())) {
+        return Because("cannot use the history " + name, *problem);
+    }
+    return Prepare(std::move(db.Value()));
+}
+
+DbResult<HistoryStore> HistoryStore::OpenInMemory()
+{
+    DbResult<Database> db = Database::Open(":memory:", kBusyMilliseconds);
+    if (!db.Ok()) {
+        return Because("cannot open a history in memory", db.Error());
+    }
+    if (const DbStatus problem = SetUp(db.Value())) {
+        return Because("cannot make a history in memory", *problem);
+    }
+    return Prepare(std::move(db.Value()));
+}
+
+DbResult<HistoryStore> HistoryStore::Prepare(Database db)
+{
+    Statements statements;
+    const std::array<std::pair<Statement*, std::string_view>, 8> sql = {{
+        {&statements.findDraw, "SELECT numbers, kept FROM draws WHERE kind = ?1 AND period = ?2"},
+        {&statements.insertDraw, "INSERT INTO draws (kind, period, numbers, kept) VALUES (?1, ?2, ?3, ?4)"},
+        {&statements.newest, "SELECT period, numbers, kept FROM draws WHERE kind = ?1 ORDER BY period DESC LIMIT ?2"},
+        {&statements.inOrder, "SELECT period, numbers, kept FROM draws WHERE kind = ?1 ORDER BY period"},
+        {&statements.insertForecast, "INSERT INTO forecasts (kind, made, line) VALUES (?1, ?2, ?3)"},
+        {&statements.closeForecast,
+            "UPDATE forecasts SET outcome = ?2 WHERE id = "
+            "(SELECT max(id) FROM forecasts WHERE kind = ?1 AND outcome = 0)"},
+        {&statements.newestForecasts,
+            "SELECT line, made, outcome FROM forecasts WHERE kind = ?1 ORDER BY id DESC LIMIT ?2"},
+        {&statements.outcomes, "SELECT outcome FROM forecasts WHERE kind = ?1 ORDER BY id"},
+    }};
+    for (const auto& [statement, text] : sql) {
+        DbResult<Statement> prepared = db.Prepare(text);
+        if (!prepared.Ok()) {
+            return Because("cannot use the history", prepared.Error());
+        }
+        *statement = std::move(prepared.Value());
+    }
+    return HistoryStore(std::move(db), std::move(statements));
+}
+
+DbResult<Recorded> HistoryStore::Record(LotteryKind kind, std::span<const std::vector<std::string>> rows)
+{
+    std::vector<HistoryDraw> draws;
+    for (const std::vector<std::string>& row : rows) {
+        RowCheck check = CheckDrawRow(kind, row);
+        if (check.WellFormed()) {
+            draws.push_back(std::move(check.draw));
+        }
+    }
+    Recorded recorded;
+    if (draws.empty()) {
+        return recorded;
+    }
+    Transaction transaction(m_db);
+    if (transaction.BeginError()) {
+        return Because("cannot record the read", *transaction.BeginError());
+    }
+    const std::int64_t code = CodeOf(kind);
+    for (HistoryDraw& draw : draws) {
+        Statement& find = m_statements.findDraw;
+        find.Bind(1, code).Bind(2, draw.key);
+        if (find.Step()) {
+            HistoryDraw stored = DrawFrom(kind, draw.key, find.Int(0), find.Bytes(1));
+            find.Reset();
+            if (stored.numbers != draw.numbers) {
+                recorded.changes.push_back(DrawChange {kind, std::move(stored), std::move(draw)});
+            }
+            continue;
+        }
+        if (find.Error()) {
+            return Because("cannot record the read", *find.Error());
+        }
+        Statement& insert = m_statements.insertDraw;
+        insert.Bind(1, code).Bind(2, draw.key).Bind(3, StoredNumbers(kind, draw)).Bind(4, draw.kept);
+        if (const DbStatus error = insert.Run()) {
+            return Because("cannot record the read", *error);
+        }
+        ++recorded.added;
+    }
+    if (const DbStatus error = transaction.Commit()) {
+        return Because("cannot record the read", *error);
+    }
+    return recorded;
+}
+
+DbResult<std::vector<HistoryDraw>> HistoryStore::Draws(LotteryKind kind, Statement& query)
+{
+    std::vector<HistoryDraw> draws;
+    while (query.Step()) {
+        draws.push_back(DrawFrom(kind, query.Int(0), query.Int(1), query.Bytes(2)));
+    }
+    if (query.Error()) {
+        return Because("cannot read the history", *query.Error());
+    }
+    return draws;
+}
+
+DbResult<std::vector<HistoryDraw>> HistoryStore::Newest(LotteryKind kind, std::optional<std::int64_t> count)
+{
+    // A negative limit is no limit.
+    return Draws(kind, m_statements.newest.Bind(1, CodeOf(kind)).Bind(2, count.value_or(-1)));
+}
+
+DbResult<std::vector<HistoryDraw>> HistoryStore::InPeriodOrder(LotteryKind kind)
+{
+    return Draws(kind, m_statements.inOrder.Bind(1, CodeOf(kind)));
+}
+
+DbStatus HistoryStore::RecordForecast(LotteryKind kind, std::string_view line, std::string_view madeAt)
+{
+    if (const DbStatus error = m_statements.insertForecast.Bind(1, CodeOf(kind)).Bind(2, madeAt).Bind(3, line).Run()) {
+        return Because("cannot record the forecast", *error);
+    }
+    return std::nullopt;
+}
+
+DbStatus HistoryStore::CloseForecast(LotteryKind kind, ForecastOutcome outcome)
+{
+    Statement& close = m_statements.closeForecast;
+    if (const DbStatus error = close.Bind(1, CodeOf(kind)).Bind(2, static_cast<std::int64_t>(outcome)).Run()) {
+        return Because("cannot close the forecast", *error);
+    }
+    return std::nullopt;
+}
+
+DbResult<std::vector<ForecastEntry>> HistoryStore::NewestForecasts(LotteryKind kind, std::int64_t count)
+{
+    Statement& query = m_statements.newestForecasts.Bind(1, CodeOf(kind)).Bind(2, count);
+    std::vector<ForecastEntry> entries;
+    while (query.Step()) {
+        entries.push_back(ForecastEntry {
+            std::string(query.Bytes(0)), std::string(query.Bytes(1)), static_cast<ForecastOutcome>(query.Int(2))});
+    }
+    if (query.Error()) {
+        return Because("cannot read the forecasts", *query.Error());
+    }
+    return entries;
+}
+
+DbResult<ForecastTotals> HistoryStore::Totals(LotteryKind kind)
+{
+    Statement& query = m_statements.outcomes.Bind(1, CodeOf(kind));
+    ForecastTotals totals;
+    FailedRuns runs;
+    while (query.Step()) {
+        switch (static_cast<ForecastOutcome>(query.Int(0))) {
+        case ForecastOutcome::Held:
+            ++totals.held;
+            runs.Add(true);
+            break;
+        case ForecastOutcome::Failed:
+            ++totals.failed;
+            runs.Add(false);
+            break;
+        case ForecastOutcome::NotJudged:
+            ++totals.notJudged;
+            break;
+        case ForecastOutcome::Open:
+            break;
+        }
+    }
+    if (query.Error()) {
+        return Because("cannot read the forecasts", *query.Error());
+    }
+    totals.longestFailedRun = runs.Longest();
+    return totals;
+}
+
+} // namespace yanchuan

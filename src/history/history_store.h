@@ -1,0 +1,110 @@
+#pragma once
+
+#include "history/draw_rules.h"
+#include "history/sqlite.h"
+#include "tables/lottery.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace yanchuan {
+
+// A read's well-formed draw whose period the history holds with other numbers.
+struct DrawChange {
+    LotteryKind kind = LotteryKind::IndoOne;
+    HistoryDraw stored;
+    HistoryDraw read;
+};
+
+// "history: KIND PERIOD changed from OLD to NEW", the numbers joined by commas.
+std::string DescribeChange(const DrawChange& change);
+
+// What recording one read did.
+struct Recorded {
+    std::int64_t added = 0;
+    std::vector<DrawChange> changes;
+};
+
+// How a forecast line of a kill log was closed.
+enum class ForecastOutcome { Open, Held, Failed, NotJudged };
+
+// One forecast as it was made.
+struct ForecastEntry {
+    std::string line; // the log line's text, GBK, without its close
+    std::string madeAt; // YYYY-MM-DD HH:MM:SS
+    ForecastOutcome outcome = ForecastOutcome::Open;
+};
+
+// A lottery's forecasts over all time.
+struct ForecastTotals {
+    std::int64_t held = 0;
+    std::int64_t failed = 0;
+    std::int64_t notJudged = 0;
+    // Failed closes in a row, in the order the forecasts were made; a line
+    // left unjudged does not end a run.
+    std::int64_t longestFailedRun = 0;
+};
+
+// The draw history of the six lotteries and the forecasts made on them, in
+// one SQLite file. Every call that fails returns its error and leaves the file
+// as it was; the next call tries again, so a caller that shows the error can
+// go on without the history.
+class HistoryStore final {
+public:
+    // Opens the file, creating it and its folder when missing, and brings its
+    // schema up to this version. Fails on a file that is no database, one made
+    // by a newer version, or one that another connection keeps locked.
+    static DbResult<HistoryStore> Open(const std::filesystem::path& file);
+    static DbResult<HistoryStore> OpenInMemory();
+
+    HistoryStore(HistoryStore&&) noexcept = default;
+    HistoryStore& operator=(HistoryStore&&) noexcept = default;
+    HistoryStore(const HistoryStore&) = delete;
+    HistoryStore& operator=(const HistoryStore&) = delete;
+
+    // Keeps each well-formed row of one read, in one transaction: a period
+    // already held is left as it is, and reported when its numbers differ.
+    DbResult<Recorded> Record(LotteryKind kind, std::span<const std::vector<std::string>> rows);
+
+    // The newest `count` draws (all of them when absent), newest first.
+    DbResult<std::vector<HistoryDraw>> Newest(LotteryKind kind, std::optional<std::int64_t> count = std::nullopt);
+    // Every draw of the lottery, in period order.
+    DbResult<std::vector<HistoryDraw>> InPeriodOrder(LotteryKind kind);
+
+    // A forecast line a kill log received; it stays open until closed.
+    DbStatus RecordForecast(LotteryKind kind, std::string_view line, std::string_view madeAt);
+    // Closes the lottery's newest open forecast, if there is one.
+    DbStatus CloseForecast(LotteryKind kind, ForecastOutcome outcome);
+    // The newest `count` forecasts of the lottery, newest first.
+    DbResult<std::vector<ForecastEntry>> NewestForecasts(LotteryKind kind, std::int64_t count);
+    DbResult<ForecastTotals> Totals(LotteryKind kind);
+
+private:
+    struct Statements {
+        Statement findDraw;
+        Statement insertDraw;
+        Statement newest;
+        Statement inOrder;
+        Statement insertForecast;
+        Statement closeForecast;
+        Statement newestForecasts;
+        Statement outcomes;
+    };
+
+    HistoryStore(Database db, Statements statements)
+        : m_db(std::move(db))
+        , m_statements(std::move(statements))
+    { }
+    static DbResult<HistoryStore> Prepare(Database db);
+    DbResult<std::vector<HistoryDraw>> Draws(LotteryKind kind, Statement& query);
+
+    Database m_db;
+    Statements m_statements;
+};
+
+} // namespace yanchuan
