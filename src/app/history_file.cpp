@@ -1,0 +1,20 @@
+#include "app/history_file.h"
+
+#include <cstdlib>
+#include <string_view>
+
+namespace yanchuan {
+
+std::string HistoryFilePath()
+{
+    constexpr std::string_view kFile = "/yanchuan/history.sqlite3";
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data != nullptr && *data != '\0') {
+        return std::string(data) + std::string(kFile);
+    }
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+        return std::string(home) + "/.local/share" + std::string(kFile);
+    }
+    return {};
+}
+
+} // namespace yanchuan
