@@ -17,4 +17,16 @@ std::string HistoryFilePath()
     return {};
 }
 
+DbResult<HistoryStore> OpenHistoryFile(const std::string& file)
+{
+    if (file.empty()) {
+        return DbError {"neither XDG_DATA_HOME nor HOME is set: there is no place for the draw history"};
+    }
+    DbResult<HistoryStore> opened = HistoryStore::Open(file);
+    if (!opened.Ok()) {
+        return DbError {"cannot open the draw history " + file + ": " + opened.Error().message};
+    }
+    return opened;
+}
+
 } // namespace yanchuan

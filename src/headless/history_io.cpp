@@ -17,18 +17,6 @@ constexpr std::string_view kProgram = "yanchuan-headless: ";
 
 } // namespace
 
-DbResult<HistoryStore> OpenHistoryFile(const std::string& file)
-{
-    if (file.empty()) {
-        return DbError {"neither XDG_DATA_HOME nor HOME is set: there is no place for the draw history"};
-    }
-    DbResult<HistoryStore> opened = HistoryStore::Open(file);
-    if (!opened.Ok()) {
-        return DbError {"cannot open the draw history " + file + ": " + opened.Error().message};
-    }
-    return opened;
-}
-
 int ExportDraws(HistoryStore& history, LotteryKind kind, const std::string& file, std::ostream& err)
 {
     const DbResult<std::vector<HistoryDraw>> draws = history.InPeriodOrder(kind);

@@ -6,13 +6,8 @@
 #include <iosfwd>
 #include <string>
 
-// The headless front end's ways into the draw history: opening its file, and
-// the draws of one lottery to and from a CSV file.
+// The draws of one lottery to and from a CSV file, for the headless front end.
 namespace yanchuan {
-
-// The history in `file`, or why it cannot be had; an empty name is a home that
-// has no place for the file.
-DbResult<HistoryStore> OpenHistoryFile(const std::string& file);
 
 // Writes the lottery's stored draws to `file` as CSV. Returns the exit status:
 // 0, or 2 when the file cannot be written or the history read.
