@@ -12,6 +12,7 @@ function(yanchuan_add_test)
     endif()
     set(env
         "XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}.config"
+        "XDG_DATA_HOME=${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}.data"
         "YANCHUAN_BIN_DIR=${PROJECT_BINARY_DIR}/bin"
         "YANCHUAN_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
         "http_proxy=" "https_proxy=" "HTTP_PROXY=" "ALL_PROXY=" "all_proxy=")

@@ -94,12 +94,43 @@ void Desk::RunRead(LotteryKind kind)
     }
     if (result == ReadResult::Refreshed) {
         m_lastRefreshed[IndexOf(kind)] = m_clock.CurrentTime();
+        RecordDraws(kind);
     }
     if (result != ReadResult::Abandoned) {
         m_stale[IndexOf(kind)] = result == ReadResult::FetchFailed;
     }
     if (--running == 0 && m_listener) {
         m_listener->ReadingChanged(kind, false);
+    }
+}
+
+void Desk::RecordDraws(LotteryKind kind)
+{
+    if (!m_history) {
+        return;
+    }
+    const DrawTable& table = Table(kind);
+    std::vector<std::vector<std::string>> rows;
+    for (Int r = 1; r < table.RowCount(); ++r) {
+        std::vector<std::string>& cells = rows.emplace_back();
+        for (Int c = 1; c < table.ColumnCount(); ++c) {
+            cells.push_back(table.CellText(r, c));
+        }
+    }
+    // The history only ever speaks through messages: a failure to store leaves
+    // the read and the table as they are.
+    const DbResult<Recorded> recorded = m_history->Record(kind, rows);
+    if (!m_listener) {
+        return;
+    }
+    if (!recorded.Ok()) {
+        const std::string message = "history: " + std::string(KindName(kind))
+            + ": the draws of this read were not stored: " + recorded.Error().message;
+        m_listener->HistoryMessage(kind, message);
+        return;
+    }
+    for (const DrawChange& change : recorded.Value().changes) {
+        m_listener->HistoryMessage(kind, DescribeChange(change));
     }
 }
 

@@ -5,6 +5,7 @@
 #include "app/schedule.h"
 #include "app/sources.h"
 #include "forecast/forecast_context.h"
+#include "history/history_store.h"
 #include "readers/reader_context.h"
 #include "tables/draw_tables.h"
 
@@ -26,6 +27,9 @@ public:
     virtual void OperationStarted(const Operation& /*operation*/) { }
     // A read of the lottery starts or ends; while one runs its button does nothing.
     virtual void ReadingChanged(LotteryKind /*kind*/, bool /*reading*/) { }
+    // A line of the draw history that stands on its own, such as a stored draw
+    // a read contradicts (GBK); by default it is one more message.
+    virtual void HistoryMessage(LotteryKind kind, std::string_view gbkMessage) { Message(kind, gbkMessage); }
 };
 
 // The state of the six lottery pages and every operation on them: the twelve
@@ -73,6 +77,11 @@ public:
 
     void SetListener(DeskListener* listener) { m_listener = listener; }
 
+    // The draw history each read that brings a page's draws is recorded in;
+    // none by default. The front end keeps it open while the desk lives.
+    void SetHistory(HistoryStore* history) { m_history = history; }
+    HistoryStore* History() const { return m_history; }
+
     bool IsReading(LotteryKind kind) const { return m_readsRunning[IndexOf(kind)] > 0; }
     // When the lottery's table last took the draws of a page; nothing before the
     // first such read.
@@ -88,6 +97,7 @@ public:
 private:
     void TickAt(const DateTime& now);
     void RunRead(LotteryKind kind);
+    void RecordDraws(LotteryKind kind);
 
     PageFetch& m_fetch;
     const Clock& m_clock;
@@ -103,6 +113,7 @@ private:
     std::array<bool, 6> m_stale {};
     bool m_abandoned = false;
     DeskListener* m_listener = nullptr;
+    HistoryStore* m_history = nullptr;
     MessageSink m_messageSink;
 };
 

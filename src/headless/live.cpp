@@ -117,6 +117,11 @@ void LivePrinter::Message(LotteryKind kind, std::string_view gbkMessage)
     m_err << KindName(kind) << ": " << GbkToUtf8(gbkMessage) << std::endl;
 }
 
+void LivePrinter::HistoryMessage(LotteryKind, std::string_view gbkMessage)
+{
+    m_err << GbkToUtf8(gbkMessage) << std::endl;
+}
+
 void LivePrinter::PrintRow(LotteryKind kind, Int row)
 {
     const DrawTable& table = m_desk.Table(kind);
@@ -195,7 +200,7 @@ bool OutputReaderGone()
 
 } // namespace
 
-int RunLive(const std::function<void(CurlPageFetch&)>& setUpFetch, bool raw)
+int RunLive(const std::function<void(CurlPageFetch&)>& setUpFetch, bool raw, HistoryStore* history)
 {
     int argc = 1;
     char name[] = "yanchuan-headless";
@@ -216,6 +221,7 @@ int RunLive(const std::function<void(CurlPageFetch&)>& setUpFetch, bool raw)
     setUpFetch(fetch);
     Desk desk(fetch, clock, events, sources);
     desk.SetPendingPause(kLivePendingPause);
+    desk.SetHistory(history);
 
     // A signal or lost output can come while no event loop runs (during the
     // start-up's own ProcessEvents), where exit() would be lost; the status

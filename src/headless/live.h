@@ -28,6 +28,7 @@ public:
     void Flush();
 
     void Message(LotteryKind kind, std::string_view gbkMessage) override;
+    void HistoryMessage(LotteryKind kind, std::string_view gbkMessage) override;
 
 private:
     class TableWatch;
@@ -51,6 +52,7 @@ class CurlPageFetch;
 
 // Runs live mode until SIGINT or SIGTERM (status 0) or until standard output
 // cannot be written (status 1); `setUpFetch` readies the page fetch first.
-int RunLive(const std::function<void(CurlPageFetch&)>& setUpFetch, bool raw);
+// Reads are recorded in `history` when there is one.
+int RunLive(const std::function<void(CurlPageFetch&)>& setUpFetch, bool raw, HistoryStore* history);
 
 } // namespace yanchuan

@@ -2,6 +2,7 @@
 
 #include "app/gbk_codec.h"
 #include "headless/escape.h"
+#include "history/backtest.h"
 
 #include <cerrno>
 #include <charconv>
@@ -110,6 +111,42 @@ void ScriptRunner::OperationStarted(const Operation& operation)
     }
 }
 
+void ScriptRunner::HistoryMessage(LotteryKind, std::string_view gbkMessage) { m_err << GbkToUtf8(gbkMessage) << '\n'; }
+
+void ScriptRunner::PrintHistory(LotteryKind kind, std::optional<std::int64_t> count)
+{
+    HistoryStore* history = m_desk.History();
+    if (!history) {
+        return;
+    }
+    const DbResult<std::vector<HistoryDraw>> draws = history->Newest(kind, count);
+    if (!draws.Ok()) {
+        m_err << "history: " << draws.Error().message << '\n';
+        return;
+    }
+    for (const HistoryDraw& draw : draws.Value()) {
+        const std::vector<std::string> cells = DrawCells(kind, draw);
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            m_out << (i > 0 ? "\t" : "") << EscapeText(cells[i], m_raw);
+        }
+        m_out << '\n';
+    }
+}
+
+void ScriptRunner::PrintBacktest(LotteryKind kind)
+{
+    std::vector<HistoryDraw> draws;
+    if (HistoryStore* history = m_desk.History()) {
+        DbResult<std::vector<HistoryDraw>> stored = history->InPeriodOrder(kind);
+        if (!stored.Ok()) {
+            m_err << "history: " << stored.Error().message << '\n';
+            return;
+        }
+        draws = std::move(stored).Value();
+    }
+    m_out << FormatBacktest(Backtest(kind, draws)) << '\n';
+}
+
 std::optional<std::string> ScriptRunner::RunLine(std::string_view line)
 {
     const std::vector<std::string_view> words = SplitWords(line);
@@ -183,6 +220,26 @@ std::optional<std::string> ScriptRunner::RunLine(std::string_view line)
             m_out << table.CurrentRow() << ' ' << table.CurrentColumn() << '\n';
         } else {
             m_out << EscapeText(m_desk.Log(kind).KillLogText(), m_raw) << '\n';
+        }
+    } else if (command == "history" || command == "backtest") {
+        const bool history = command == "history";
+        if (words.size() < 2 || words.size() > (history ? 3U : 2U)) {
+            return std::string(history ? "usage: history KIND [N]" : "usage: backtest KIND");
+        }
+        if (auto e = kindAt(1, kind)) {
+            return e;
+        }
+        std::optional<std::int64_t> count;
+        if (words.size() == 3) {
+            count = ParseNumber<std::int64_t>(words[2]);
+            if (!count || *count < 0) {
+                return "bad number " + quoted(words[2]) + " (how many draws, 0 or more)";
+            }
+        }
+        if (history) {
+            PrintHistory(kind, count);
+        } else {
+            PrintBacktest(kind);
         }
     } else if (command == "click") {
         if (auto e = expectWords(4, "click KIND ROW COL")) {

@@ -4,6 +4,7 @@
 #include "readers/clock.h"
 #include "readers/events.h"
 
+#include <cstdint>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -50,8 +51,14 @@ public:
 
     void Message(LotteryKind kind, std::string_view gbkMessage) override;
     void OperationStarted(const Operation& operation) override;
+    void HistoryMessage(LotteryKind kind, std::string_view gbkMessage) override;
 
 private:
+    // `history KIND [N]` and `backtest KIND`, over the desk's history; without
+    // one there are no stored draws.
+    void PrintHistory(LotteryKind kind, std::optional<std::int64_t> count);
+    void PrintBacktest(LotteryKind kind);
+
     Desk& m_desk;
     ScriptClock& m_clock;
     std::ostream& m_out;

@@ -2,6 +2,7 @@
 
 #include "history/statistics.h"
 
+#include <algorithm>
 #include <array>
 #include <system_error>
 #include <utility>
@@ -261,7 +262,11 @@ DbResult<Recorded> HistoryStore::Record(LotteryKind kind, std::span<const std::v
         if (find.Step()) {
             HistoryDraw stored = DrawFrom(kind, draw.key, find.Int(0), find.Bytes(1));
             find.Reset();
-            if (stored.numbers != draw.numbers) {
+            // A page may list one draw on several rows; its change is told once.
+            const bool told = std::ranges::any_of(recorded.changes, [&](const DrawChange& change) {
+                return change.read.key == draw.key && change.read.numbers == draw.numbers;
+            });
+            if (stored.numbers != draw.numbers && !told) {
                 recorded.changes.push_back(DrawChange {kind, std::move(stored), std::move(draw)});
             }
             continue;

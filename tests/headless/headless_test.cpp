@@ -10,7 +10,9 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -422,6 +424,11 @@ TEST(HeadlessScript, BadLineStopsTheScript)
         {"type IndoOne \\x00", "\\x00"},
         {"type IndoOne \\x4", "\\x"},
         {"trace maybe", "trace on|off"},
+        {"history IndoOne many", "'many'"},
+        {"history IndoOne -1", "'-1'"},
+        {"history IndoOne 1 2", "history KIND [N]"},
+        {"backtest", "backtest KIND"},
+        {"backtest Indo", "'Indo'"},
         {"Tick", "'Tick'"},
     };
     for (const auto& c : cases) {
@@ -505,6 +512,131 @@ TEST(HeadlessScript, TypedTextIsReadBack)
     }
 }
 
+// An offshore service's page listing these draws, newest first.
+std::string OffshoreDraws(const std::vector<std::pair<std::string, std::string>>& draws)
+{
+    std::string page = R"({"code":0,"history":[)";
+    for (const auto& [number, digits] : draws) {
+        page += R"({"num":")" + number + R"(","result":")" + digits + R"(","time":"2026-03-11 09:50:00"},)";
+    }
+    return page + "]}";
+}
+
+std::string FileText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// IndoOne's draws 0588 to 0591 and 0593, whose forecasts go 2 (failed), 1
+// (failed), 7 (held); 0591 and 0593 have no stored next period.
+std::string FirstHistoryPage()
+{
+    return OffshoreDraws({{"20260311-0593", "5,5,5,5,3"}, {"20260311-0591", "0,0,0,9,0"},
+        {"20260311-0590", "9,9,9,1,9"}, {"20260311-0589", "0,0,0,2,5"}, {"20260311-0588", "1,2,3,4,0"}});
+}
+
+// 0592 fills the gap: 0591's forecast 1 holds, 0592's forecast 3 fails on
+// 0593. 0590 comes with other numbers.
+std::string SecondHistoryPage()
+{
+    return OffshoreDraws({{"20260311-0592", "3,3,3,3,3"}, {"20260311-0590", "1,1,1,1,1"}});
+}
+
+const std::string kStoredByFirstPage = Tabbed({
+    "20260311-0593|5|5|5|5|3",
+    "20260311-0591|0|0|0|9|0",
+    "20260311-0590|9|9|9|1|9",
+    "20260311-0589|0|0|0|2|5",
+    "20260311-0588|1|2|3|4|0",
+});
+
+// Each period is stored once, by the first read that brings it; a read that
+// shows it with other numbers is reported and changes nothing. The backtest
+// judges only draws whose next period is stored.
+TEST(HeadlessHistory, ReadsAreStoredQueriedAndBacktested)
+{
+    const PageServer server(Sequences({{std::string(kOffshoreOnePath), {FirstHistoryPage(), SecondHistoryPage()}}}));
+    ASSERT_GT(server.Port(), 0);
+    const Finished run = RunScript("source indo " + server.Host()
+        + "\nhistory IndoOne\nbacktest IndoOne\nread IndoOne\nhistory IndoOne\nhistory IndoOne 2\n"
+          "history IndoOne 0\nbacktest IndoOne\nbacktest Pk10\nread IndoOne\nhistory IndoOne 3\n"
+          "backtest IndoOne\nhistory VietOne\n");
+    EXPECT_EQ(run.status, 0);
+    const std::string none = "backtest IndoOne judged=0 held=0 failed=0 rate=- chance=0.81 low=- high=- p=- "
+                             "longest_failed_run=0\n";
+    EXPECT_EQ(run.out,
+        none + kStoredByFirstPage + Tabbed({"20260311-0593|5|5|5|5|3", "20260311-0591|0|0|0|9|0"})
+            + "backtest IndoOne judged=3 held=1 failed=2 rate=0.3333 chance=0.81 low=0.0615 high=0.7923 p=0.0946 "
+              "longest_failed_run=2\n"
+              "backtest Pk10 judged=0 held=0 failed=0 rate=- chance=0.84 low=- high=- p=- longest_failed_run=0\n"
+            + Tabbed({"20260311-0593|5|5|5|5|3", "20260311-0592|3|3|3|3|3", "20260311-0591|0|0|0|9|0"})
+            + "backtest IndoOne judged=5 held=2 failed=3 rate=0.4000 chance=0.81 low=0.1176 high=0.7693 p=0.0505 "
+              "longest_failed_run=2\n");
+    EXPECT_EQ(run.err, "history: IndoOne 20260311-0590 changed from 9,9,9,1,9 to 1,1,1,1,1\n");
+}
+
+// The draws go out to CSV and into another history, by default the one in
+// XDG_DATA_HOME; an import keeps what is stored, reports a changed draw and
+// names each line it skips.
+TEST(HeadlessHistory, ExportAndImportRoundTrip)
+{
+    const PageServer server(testing::Pages({{std::string(kOffshoreOnePath), FirstHistoryPage()}}));
+    ASSERT_GT(server.Port(), 0);
+    const TempDir dir;
+    const std::string first = (dir.Path() / "first.sqlite3").string();
+    const std::string csv = (dir.Path() / "draws.csv").string();
+    const std::vector<std::string> dataHome = {"XDG_DATA_HOME=" + (dir.Path() / "data").string()};
+    ASSERT_EQ(RunScript("source indo " + server.Host() + "\nread IndoOne\n", {"--history", first}).status, 0);
+
+    const Finished exported
+        = testing::Run(Command {"yanchuan-headless", {"--export", "IndoOne", csv, "--history", first}, "", {}});
+    EXPECT_EQ(exported.status, 0);
+    EXPECT_EQ(exported.err, "");
+    const std::string text = FileText(csv);
+    EXPECT_TRUE(text.ends_with("\n20260311-0588,1,2,3,4,0\n20260311-0589,0,0,0,2,5\n20260311-0590,9,9,9,1,9\n"
+                               "20260311-0591,0,0,0,9,0\n20260311-0593,5,5,5,5,3\n"))
+        << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 6);
+
+    const Finished imported = testing::Run(Command {"yanchuan-headless", {"--import", "IndoOne", csv}, "", dataHome});
+    EXPECT_EQ(imported.status, 0);
+    EXPECT_EQ(imported.out, "imported 5, skipped 0\n");
+    const Finished shown
+        = RunScript("history IndoOne\n", {"--history", (dir.Path() / "data/yanchuan/history.sqlite3").string()});
+    EXPECT_EQ(shown.out, kStoredByFirstPage);
+
+    const std::string changes
+        = dir.Write("changes.csv", "20260311-0594,7,7,7,7,7\r\n20260311-0590,1,1,1,1,1\n20260311-0595,7,7\n\n")
+              .string();
+    const Finished again = testing::Run(Command {"yanchuan-headless", {"--import", "IndoOne", changes}, "", dataHome});
+    EXPECT_EQ(again.status, 1);
+    EXPECT_EQ(again.out, "imported 2, skipped 2\n");
+    EXPECT_NE(again.err.find("line 3: "), std::string::npos) << again.err;
+    EXPECT_NE(again.err.find("line 4: "), std::string::npos) << again.err;
+    EXPECT_NE(again.err.find("history: IndoOne 20260311-0590 changed from 9,9,9,1,9 to 1,1,1,1,1\n"), std::string::npos)
+        << again.err;
+    const Finished missing
+        = testing::Run(Command {"yanchuan-headless", {"--import", "IndoOne", csv + ".gone"}, "", dataHome});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_NE(missing.err.find(csv + ".gone"), std::string::npos) << missing.err;
+}
+
+// A history file that cannot be made is said once; the script runs without one.
+TEST(HeadlessHistory, AHistoryThatCannotBeOpenedIsSaidAndTheScriptRuns)
+{
+    const TempDir dir;
+    const std::string blocked = (dir.Write("blocker", "not a folder") / "history.sqlite3").string();
+    const Finished run = RunScript(
+        "now 2026-03-11 10:00:00\ntick\nclock\nhistory IndoOne\nbacktest Chongqing\n", {"--history", blocked});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out,
+        "10:00:00\nbacktest Chongqing judged=0 held=0 failed=0 rate=- chance=0.81 low=- high=- p=- "
+        "longest_failed_run=0\n");
+    EXPECT_TRUE(run.err.starts_with("yanchuan-headless: cannot open the draw history " + blocked)) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+}
+
 TEST(HeadlessArguments, BadArgumentsAreRefused)
 {
     const std::vector<std::vector<std::string>> cases = {
@@ -513,6 +645,11 @@ TEST(HeadlessArguments, BadArgumentsAreRefused)
         {"--raw", "--utf8"},
         {"--script", "-", "--script", "-"},
         {"--script", "/nonexistent/yanchuan-script"},
+        {"--history"},
+        {"--export", "IndoOne"},
+        {"--import", "Indo", "draws.csv"},
+        {"--export", "IndoOne", "draws.csv", "--script", "-"},
+        {"--export", "IndoOne", "draws.csv", "--import", "IndoOne", "draws.csv"},
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(args.front() + (args.size() > 1 ? " " + args[1] : ""));
@@ -548,7 +685,8 @@ TEST(HeadlessLive, PrintsOnlyWellFormedLinesAndEndsCleanlyOnASignal)
     };
     for (const auto& [signal, running] : {std::pair {SIGTERM, 3s}, std::pair {SIGINT, 1s}}) {
         SCOPED_TRACE(strsignal(signal));
-        testing::Process live(Command {"yanchuan-headless", {}, "", {"XDG_CONFIG_HOME=" + config.Path().string()}});
+        testing::Process live(Command {"yanchuan-headless", {}, "",
+            {"XDG_CONFIG_HOME=" + config.Path().string(), "XDG_DATA_HOME=" + config.Path().string()}});
         ASSERT_TRUE(live.Started());
         // The set-up's lines come once the signals are caught: a signal before
         // then would end the program the default way, however slow its start.
@@ -586,7 +724,8 @@ TEST(HeadlessLive, PrintsOnlyWellFormedLinesAndEndsCleanlyOnASignal)
 }
 
 // SIGTERM while a read waits on a service that accepts and never answers
-// ends live mode at once, with status 0.
+// ends live mode at once, with status 0. A history file that is no database
+// is said once at start-up, and the reads go on without it.
 TEST(HeadlessLive, SignalDuringAStalledFetchEndsAtOnce)
 {
     testing::RawServer silent([](testing::RawConnection& c) {
@@ -601,7 +740,9 @@ TEST(HeadlessLive, SignalDuringAStalledFetchEndsAtOnce)
     config.Write("yanchuan/sources.ini",
         "[sources]\nindo = 127.0.0.1:" + std::to_string(silent.Port()) + "\nviet = " + refused
             + "\nchongqing = " + refused + "\npk10 = " + refused + "\n");
-    testing::Process live(Command {"yanchuan-headless", {}, "", {"XDG_CONFIG_HOME=" + config.Path().string()}});
+    const std::string history = config.Write("yanchuan/history.sqlite3", std::string(4096, 'x')).string();
+    testing::Process live(Command {"yanchuan-headless", {}, "",
+        {"XDG_CONFIG_HOME=" + config.Path().string(), "XDG_DATA_HOME=" + config.Path().string()}});
     ASSERT_TRUE(live.Started());
     ASSERT_TRUE(live.WaitForOutput("table IndoOne 0\t", 60s));
     // IndoOne is read at second 05 of every minute.
@@ -617,6 +758,9 @@ TEST(HeadlessLive, SignalDuringAStalledFetchEndsAtOnce)
     const Finished run = live.Wait(10s);
     EXPECT_LT(std::chrono::steady_clock::now() - signalled, 1500ms);
     EXPECT_EQ(run.status, 0);
+    const std::string opening = "yanchuan-headless: cannot open the draw history " + history + ": ";
+    EXPECT_TRUE(run.err.starts_with(opening)) << run.err;
+    EXPECT_EQ(run.err.find(opening, 1), std::string::npos) << run.err;
 }
 
 // Output that can no longer be written ends the program with a message and a

@@ -140,12 +140,14 @@ TEST_F(HistoryStoreTest, AChangedDrawIsReportedAndNotReplaced)
     const Cells first {"504719", "03", "07", "10", "01", "05", "09", "02", "06", "08", "04", "09:57"};
     Cells changed = first;
     std::swap(changed[1], changed[2]);
-    // A different kept column alone is no change.
+    // A different kept column alone is no change; a read that shows the same
+    // changed draw on several rows reports it once.
     Cells otherTime = first;
     otherTime.back() = "09:58";
     ASSERT_TRUE(store.Record(LotteryKind::Pk10, std::vector<Cells> {first}).Ok());
 
-    const DbResult<Recorded> recorded = store.Record(LotteryKind::Pk10, std::vector<Cells> {otherTime, changed});
+    const DbResult<Recorded> recorded
+        = store.Record(LotteryKind::Pk10, std::vector<Cells> {otherTime, changed, otherTime, changed});
     ASSERT_TRUE(recorded.Ok());
     EXPECT_EQ(recorded.Value().added, 0);
     ASSERT_EQ(recorded.Value().changes.size(), 1U);

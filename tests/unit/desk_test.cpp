@@ -1,6 +1,7 @@
 #include "app/desk.h"
 #include "readers/gbk_texts.h"
 #include "support/reader_fakes.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -20,9 +21,11 @@ struct Trace final : DeskListener {
     {
         messages.push_back(JoinTexts(KindName(kind), ":", message));
     }
+    void HistoryMessage(LotteryKind, std::string_view message) override { history.emplace_back(message); }
     std::vector<std::string> names;
     std::vector<std::string> clock;
     std::vector<std::string> messages;
+    std::vector<std::string> history;
 };
 
 struct DeskTest : ::testing::Test {
@@ -150,6 +153,74 @@ TEST_F(DeskTest, AbandonStopsTheReadUnderWayAndEverythingAfterIt)
     EXPECT_EQ(trace.names, std::vector<std::string> {"ReadIndoOne"});
     desk.Analyse(LotteryKind::IndoOne);
     EXPECT_EQ(desk.Log(LotteryKind::IndoOne).KillLogText(), "");
+}
+
+// An offshore service's page listing these draws, newest first.
+std::string IndoOnePage(const std::vector<std::pair<std::string, std::string>>& draws)
+{
+    std::string page = R"({"code":0,"history":[)";
+    for (const auto& [number, digits] : draws) {
+        page += R"({"num":")" + number + R"(","result":")" + digits + R"(","time":"2026-03-11 09:50:00"},)";
+    }
+    return page + "]}";
+}
+
+std::vector<std::string> NewestNumbers(HistoryStore& history, LotteryKind kind)
+{
+    std::vector<std::string> numbers;
+    for (const HistoryDraw& draw : history.Newest(kind).Value()) {
+        numbers.push_back(PeriodText(kind, draw.key) + " " + NumbersText(kind, draw));
+    }
+    return numbers;
+}
+
+constexpr std::string_view kIndoOneUrl = "http://127.0.0.1:47301/others/draw_ffc.php";
+
+// A period is stored by the first read that brings it; a later read that shows
+// it with other numbers is reported and leaves it as it was. A read that
+// brings nothing of a page stores nothing.
+TEST_F(DeskTest, ReadsAreRecordedOncePerPeriod)
+{
+    HistoryStore history = HistoryStore::OpenInMemory().Value();
+    desk.SetHistory(&history);
+    const std::string first = IndoOnePage({{"20260311-0590", "2,8,1,4,6"}, {"20260311-0589", "5,5,0,3,9"}});
+    fetch.Serve(std::string(kIndoOneUrl),
+        {first, first, IndoOnePage({{"20260311-0591", "1,1,1,1,1"}, {"20260311-0590", "0,0,0,0,0"}})});
+    desk.Read(LotteryKind::IndoOne);
+    desk.Read(LotteryKind::IndoOne);
+    EXPECT_TRUE(trace.history.empty());
+    desk.Read(LotteryKind::IndoOne);
+    EXPECT_EQ(desk.Table(LotteryKind::IndoOne).CellText(2, 2), "0");
+    EXPECT_EQ(
+        trace.history, std::vector<std::string> {"history: IndoOne 20260311-0590 changed from 2,8,1,4,6 to 0,0,0,0,0"});
+    fetch.Serve(std::string(kIndoOneUrl), {});
+    desk.Read(LotteryKind::IndoOne);
+    EXPECT_EQ(NewestNumbers(history, LotteryKind::IndoOne),
+        (std::vector<std::string> {"20260311-0591 1,1,1,1,1", "20260311-0590 2,8,1,4,6", "20260311-0589 5,5,0,3,9"}));
+    EXPECT_TRUE(NewestNumbers(history, LotteryKind::VietOne).empty());
+}
+
+// A history that cannot take the draws is reported once per read; the read
+// fills its table all the same, and the next read stores them.
+TEST_F(DeskTest, AHistoryThatFailsLeavesTheReadAsItIs)
+{
+    const testing::TempDir dir;
+    const std::string file = (dir.Path() / "history.sqlite3").string();
+    HistoryStore history = HistoryStore::Open(file).Value();
+    desk.SetHistory(&history);
+    DbResult<Database> other = Database::Open(file, 0);
+    ASSERT_TRUE(other.Ok());
+    ASSERT_FALSE(other.Value().Execute("BEGIN EXCLUSIVE"));
+    fetch.Serve(std::string(kIndoOneUrl), {IndoOnePage({{"20260311-0590", "2,8,1,4,6"}})});
+    desk.Read(LotteryKind::IndoOne);
+    EXPECT_EQ(desk.Table(LotteryKind::IndoOne).CellText(1, 1), "20260311-0590");
+    ASSERT_EQ(trace.history.size(), 1U);
+    EXPECT_TRUE(trace.history[0].starts_with("history: IndoOne: the draws of this read were not stored: "))
+        << trace.history[0];
+    ASSERT_FALSE(other.Value().Execute("COMMIT"));
+    desk.Read(LotteryKind::IndoOne);
+    EXPECT_EQ(NewestNumbers(history, LotteryKind::IndoOne), std::vector<std::string> {"20260311-0590 2,8,1,4,6"});
+    EXPECT_EQ(trace.history.size(), 1U);
 }
 
 // A clock that moves on one second with every reading.

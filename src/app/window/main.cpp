@@ -1,4 +1,5 @@
 #include "app/desk.h"
+#include "app/history_file.h"
 #include "app/qt/qt_event_pump.h"
 #include "app/window/fonts.h"
 #include "app/window/main_window.h"
@@ -28,8 +29,15 @@ int main(int argc, char** argv)
     QtEventPump events;
     CurlPageFetch fetch(events);
     SystemClock clock;
+    // Opened before the desk, so that it outlives it; without it the window
+    // works as it always did.
+    DbResult<HistoryStore> history = OpenHistoryFile(HistoryFilePath());
+    if (!history.Ok()) {
+        std::cerr << "yanchuan: " << history.Error().message << "; going on without it" << std::endl;
+    }
     Desk desk(fetch, clock, events, sources);
     desk.SetPendingPause(kPendingPause);
+    desk.SetHistory(history.Ok() ? &history.Value() : nullptr);
 
     MainWindow window(desk);
     fetch.SetOutcomeSink([&window](const FetchOutcome& outcome) { window.ShowFetchOutcome(outcome); });

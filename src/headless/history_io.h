@@ -1,0 +1,22 @@
+#pragma once
+
+#include "history/history_store.h"
+#include "tables/lottery.h"
+
+#include <iosfwd>
+#include <string>
+
+// The draws of one lottery to and from a CSV file, for the headless front end.
+namespace yanchuan {
+
+// Writes the lottery's stored draws to `file` as CSV. Returns the exit status:
+// 0, or 2 when the file cannot be written or the history read.
+int ExportDraws(HistoryStore& history, LotteryKind kind, const std::string& file, std::ostream& err);
+
+// Stores the well-formed draws of the CSV `file` as a read would, prints
+// "imported N, skipped M" on out and each skipped line and each changed draw
+// on err. Returns the exit status: 0, 1 when a line was skipped, 2 when the
+// file cannot be read or the history written.
+int ImportDraws(HistoryStore& history, LotteryKind kind, const std::string& file, std::ostream& out, std::ostream& err);
+
+} // namespace yanchuan
