@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs every test: installs what is missing, builds with warnings as errors,
-# runs the suite under CTest and checks the formatting; then the core tests
+# runs the suite under CTest and checks the formatting and that includes point
+# down the layers; then the core tests
 # again under AddressSanitizer and UBSan, and each fuzz target for 20 seconds.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -15,8 +16,9 @@ cmake --preset ci
 cmake --build --preset ci
 ctest --preset ci --label-exclude soak
 
-step "formatting"
+step "formatting and layers"
 scripts/format --check
+scripts/check-layers
 
 # Only the unit tests' executables are built: they cover the core, and the
 # window and the end-to-end tests would double the time. The preset keeps the

@@ -1,12 +1,12 @@
+#include "base/gbk_texts.h"
 #include "drawsim/draw_pages.h"
 #include "forecast/last_two_kill.h"
 #include "forecast/pk10_forecast.h"
+#include "model/draw_tables.h"
 #include "ratio_reporter.h"
 #include "readers/chongqing_reader.h"
-#include "readers/gbk_texts.h"
 #include "readers/offshore_reader.h"
 #include "readers/pk10_reader.h"
-#include "tables/draw_tables.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,4 +1,4 @@
-#include "app/schedule.h"
+#include "desk/schedule.h"
 #include "drawsim/draw_simulator.h"
 
 #include <algorithm>

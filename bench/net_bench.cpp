@@ -1,7 +1,7 @@
-#include "app/desk.h"
+#include "desk/desk.h"
 #include "drawsim/draw_simulator.h"
+#include "net/curl_page_fetch.h"
 #include "ratio_reporter.h"
-#include "readers/curl_page_fetch.h"
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>

@@ -1,11 +1,11 @@
-#include "app/desk.h"
-#include "app/schedule.h"
-#include "app/window/fonts.h"
-#include "app/window/main_window.h"
+#include "base/gbk_texts.h"
+#include "desk/desk.h"
+#include "desk/schedule.h"
 #include "drawsim/draw_simulator.h"
 #include "drawsim/shared_time.h"
-#include "readers/curl_page_fetch.h"
-#include "readers/gbk_texts.h"
+#include "net/curl_page_fetch.h"
+#include "window/fonts.h"
+#include "window/main_window.h"
 
 #include <QApplication>
 #include <QTimer>

@@ -1,6 +1,6 @@
-#include "app/desk.h"
+#include "base/gbk_texts.h"
+#include "desk/desk.h"
 #include "fuzz_support.h"
-#include "readers/gbk_texts.h"
 
 // Each lottery's analysis, run several times in a row on an arbitrary row and
 // log. The input's first line is the row, its cells split by tabs from the

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "model/draw_table.h"
 #include "readers/page_fetch.h"
-#include "tables/draw_table.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "base/events.h"
 #include "fuzz_support.h"
-#include "readers/events.h"
-#include "tables/draw_tables.h"
+#include "model/draw_tables.h"
 
 #include <functional>
 

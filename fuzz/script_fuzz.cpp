@@ -1,6 +1,6 @@
+#include "base/gbk_texts.h"
 #include "fuzz_support.h"
 #include "headless/script.h"
-#include "readers/gbk_texts.h"
 
 #include <array>
 #include <sstream>

@@ -1,7 +1,7 @@
-#include "app/kill_log.h"
+#include "base/gbk_texts.h"
+#include "base/text_ops.h"
 #include "fuzz_support.h"
-#include "readers/gbk_texts.h"
-#include "readers/text_ops.h"
+#include "model/kill_log.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

@@ -1,6 +1,6 @@
 #include "forecast/forecast_context.h"
 
-#include "readers/gbk_texts.h"
+#include "base/gbk_texts.h"
 
 namespace yanchuan {
 

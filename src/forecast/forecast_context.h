@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/kill_log.h"
-#include "readers/clock.h"
-#include "readers/events.h"
-#include "tables/lottery.h"
+#include "base/clock.h"
+#include "base/events.h"
+#include "base/lottery.h"
+#include "model/kill_log.h"
 
 #include <functional>
 #include <string_view>

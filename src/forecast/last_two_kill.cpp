@@ -1,6 +1,6 @@
 #include "forecast/last_two_kill.h"
 
-#include "readers/gbk_texts.h"
+#include "base/gbk_texts.h"
 
 #include <array>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "forecast/forecast_context.h"
-#include "tables/draw_table.h"
+#include "model/draw_table.h"
 
 #include <string_view>
 

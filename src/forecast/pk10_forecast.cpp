@@ -1,6 +1,6 @@
 #include "forecast/pk10_forecast.h"
 
-#include "readers/gbk_texts.h"
+#include "base/gbk_texts.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
 #include "headless/escape.h"
 
-#include "app/gbk_codec.h"
+#include "codec/gbk_codec.h"
 
 namespace yanchuan {
 

@@ -1,6 +1,6 @@
 #include "headless/history_io.h"
 
-#include "app/gbk_codec.h"
+#include "codec/gbk_codec.h"
 #include "history/csv.h"
 
 #include <cerrno>

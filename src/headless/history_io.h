@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/lottery.h"
 #include "history/history_store.h"
-#include "tables/lottery.h"
 
 #include <iosfwd>
 #include <string>

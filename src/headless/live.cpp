@@ -1,10 +1,11 @@
 #include "headless/live.h"
 
-#include "app/gbk_codec.h"
-#include "app/qt/qt_event_pump.h"
-#include "app/qt/second_ticker.h"
+#include "codec/gbk_codec.h"
+#include "desk/sources_file.h"
 #include "headless/escape.h"
-#include "readers/curl_page_fetch.h"
+#include "net/curl_page_fetch.h"
+#include "qt/qt_event_pump.h"
+#include "qt/second_ticker.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>

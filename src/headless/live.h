@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/desk.h"
-#include "app/forecast_record.h"
+#include "desk/desk.h"
+#include "model/forecast_record.h"
 
 #include <array>
 #include <functional>

@@ -1,8 +1,9 @@
-#include "app/history_file.h"
+#include "desk/history_file.h"
+#include "desk/sources_file.h"
 #include "headless/history_io.h"
 #include "headless/live.h"
 #include "headless/script.h"
-#include "readers/curl_page_fetch.h"
+#include "net/curl_page_fetch.h"
 
 #include <cerrno>
 #include <csignal>

@@ -1,6 +1,6 @@
 #include "headless/script.h"
 
-#include "app/gbk_codec.h"
+#include "codec/gbk_codec.h"
 #include "headless/escape.h"
 #include "history/backtest.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/desk.h"
-#include "readers/clock.h"
-#include "readers/events.h"
+#include "base/clock.h"
+#include "base/events.h"
+#include "desk/desk.h"
 
 #include <cstdint>
 #include <iosfwd>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/lottery.h"
 #include "history/draw_rules.h"
-#include "tables/lottery.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tables/lottery.h"
+#include "base/lottery.h"
 
 #include <array>
 #include <cstdint>

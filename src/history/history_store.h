@@ -1,8 +1,8 @@
 #pragma once
 
+#include "base/lottery.h"
 #include "history/draw_rules.h"
 #include "history/sqlite.h"
-#include "tables/lottery.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,6 +1,6 @@
 #include "readers/offshore_reader.h"
 
-#include "readers/text_ops.h"
+#include "base/text_ops.h"
 
 #include <algorithm>
 #include <chrono>

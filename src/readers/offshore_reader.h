@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/sources.h"
+#include "base/lottery.h"
+#include "model/draw_table.h"
 #include "readers/reader_context.h"
-#include "tables/draw_table.h"
-#include "tables/lottery.h"
+#include "readers/sources.h"
 
 #include <array>
 #include <string_view>

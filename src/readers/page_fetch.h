@@ -1,6 +1,6 @@
 #pragma once
 
-#include "readers/text_ops.h"
+#include "base/text_ops.h"
 
 #include <optional>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "model/draw_table.h"
 #include "readers/reader_context.h"
-#include "tables/draw_table.h"
 
 #include <string_view>
 

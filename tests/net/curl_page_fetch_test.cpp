@@ -1,4 +1,4 @@
-#include "readers/curl_page_fetch.h"
+#include "net/curl_page_fetch.h"
 #include "support/page_server.h"
 #include "support/raw_server.h"
 #include "support/scoped_env.h"

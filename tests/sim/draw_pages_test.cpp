@@ -1,5 +1,5 @@
-#include "app/desk.h"
-#include "app/gbk_codec.h"
+#include "codec/gbk_codec.h"
+#include "desk/desk.h"
 #include "drawsim/draw_pages.h"
 #include "sim/draw_rows.h"
 #include "support/reader_fakes.h"

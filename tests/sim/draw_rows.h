@@ -2,7 +2,7 @@
 
 #include "drawsim/draw_book.h"
 #include "drawsim/draw_pages.h"
-#include "tables/draw_table.h"
+#include "model/draw_table.h"
 
 #include <gtest/gtest.h>
 

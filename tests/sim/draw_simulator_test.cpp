@@ -1,6 +1,6 @@
 #include "drawsim/draw_pages.h"
 #include "drawsim/draw_simulator.h"
-#include "readers/curl_page_fetch.h"
+#include "net/curl_page_fetch.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>

@@ -1,6 +1,6 @@
-#include "app/sources.h"
 #include "drawsim/draw_pages.h"
-#include "readers/curl_page_fetch.h"
+#include "net/curl_page_fetch.h"
+#include "readers/sources.h"
 #include "support/process.h"
 #include "support/temp_dir.h"
 

@@ -1,9 +1,9 @@
-#include "app/desk.h"
-#include "app/gbk_codec.h"
+#include "base/gbk_texts.h"
+#include "codec/gbk_codec.h"
+#include "desk/desk.h"
 #include "drawsim/draw_simulator.h"
 #include "drawsim/shared_time.h"
-#include "readers/curl_page_fetch.h"
-#include "readers/gbk_texts.h"
+#include "net/curl_page_fetch.h"
 #include "sim/draw_rows.h"
 
 #include <gtest/gtest.h>

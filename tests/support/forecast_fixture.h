@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/kill_log.h"
+#include "base/events.h"
 #include "forecast/forecast_context.h"
-#include "readers/events.h"
-#include "tables/draw_table.h"
+#include "model/draw_table.h"
+#include "model/kill_log.h"
 
 #include <string>
 #include <vector>

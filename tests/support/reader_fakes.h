@@ -1,8 +1,8 @@
 #pragma once
 
-#include "readers/events.h"
+#include "base/events.h"
+#include "model/draw_table.h"
 #include "readers/page_fetch.h"
-#include "tables/draw_table.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "app/desk.h"
-#include "readers/gbk_texts.h"
+#include "base/gbk_texts.h"
+#include "desk/desk.h"
 #include "support/reader_fakes.h"
 #include "support/temp_dir.h"
 

@@ -1,5 +1,5 @@
-#include "tables/draw_table.h"
-#include "tables/layouts.h"
+#include "model/draw_table.h"
+#include "model/layouts.h"
 
 #include <gtest/gtest.h>
 

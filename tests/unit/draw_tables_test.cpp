@@ -1,6 +1,6 @@
-#include "readers/gbk_texts.h"
+#include "base/gbk_texts.h"
+#include "model/draw_tables.h"
 #include "support/reader_fakes.h"
-#include "tables/draw_tables.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "app/forecast_record.h"
-#include "readers/gbk_texts.h"
+#include "base/gbk_texts.h"
+#include "model/forecast_record.h"
 
 #include <gtest/gtest.h>
 

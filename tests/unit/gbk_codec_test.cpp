@@ -1,4 +1,4 @@
-#include "app/gbk_codec.h"
+#include "codec/gbk_codec.h"
 
 #include <gtest/gtest.h>
 

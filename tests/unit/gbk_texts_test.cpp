@@ -1,5 +1,5 @@
-#include "app/gbk_codec.h"
-#include "readers/gbk_texts.h"
+#include "base/gbk_texts.h"
+#include "codec/gbk_codec.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/kill_log_display.h"
+#include "codec/kill_log_display.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "app/kill_log.h"
-#include "readers/gbk_texts.h"
+#include "base/gbk_texts.h"
+#include "model/kill_log.h"
 
 #include <gtest/gtest.h>
 

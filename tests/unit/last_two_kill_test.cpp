@@ -1,5 +1,5 @@
+#include "base/gbk_texts.h"
 #include "forecast/last_two_kill.h"
-#include "readers/gbk_texts.h"
 #include "support/forecast_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
+#include "model/draw_tables.h"
 #include "readers/offshore_reader.h"
 #include "support/reader_fakes.h"
-#include "tables/draw_tables.h"
 
 #include <gtest/gtest.h>
 

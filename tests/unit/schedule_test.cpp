@@ -1,4 +1,4 @@
-#include "app/schedule.h"
+#include "desk/schedule.h"
 
 #include <gtest/gtest.h>
 

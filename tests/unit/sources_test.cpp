@@ -1,4 +1,5 @@
-#include "app/sources.h"
+#include "desk/sources_file.h"
+#include "readers/sources.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 

@@ -1,5 +1,5 @@
+#include "base/text_ops.h"
 #include "readers/page_fetch.h"
-#include "readers/text_ops.h"
 
 #include <gtest/gtest.h>
 

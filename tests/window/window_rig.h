@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/desk.h"
-#include "app/qt/qt_event_pump.h"
-#include "app/window/main_window.h"
-#include "readers/curl_page_fetch.h"
+#include "desk/desk.h"
+#include "net/curl_page_fetch.h"
+#include "qt/qt_event_pump.h"
 #include "support/page_server.h"
+#include "window/main_window.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "readers/clock.h"
-#include "tables/lottery.h"
+#include "base/clock.h"
+#include "base/lottery.h"
 
 #include <cstdint>
 #include <optional>

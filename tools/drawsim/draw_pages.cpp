@@ -1,6 +1,6 @@
 #include "draw_pages.h"
 
-#include "readers/gbk_texts.h"
+#include "base/gbk_texts.h"
 
 namespace yanchuan::drawsim {
 

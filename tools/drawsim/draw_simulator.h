@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/sources.h"
 #include "draw_book.h"
+#include "readers/sources.h"
 
 #include <array>
 #include <cstdint>

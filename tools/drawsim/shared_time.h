@@ -1,8 +1,8 @@
 #pragma once
 
+#include "base/clock.h"
+#include "base/events.h"
 #include "drawsim/draw_simulator.h"
-#include "readers/clock.h"
-#include "readers/events.h"
 
 #include <chrono>
 #include <cstdint>

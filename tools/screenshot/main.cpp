@@ -1,9 +1,9 @@
-#include "app/desk.h"
-#include "app/window/fonts.h"
-#include "app/window/main_window.h"
+#include "desk/desk.h"
 #include "drawsim/draw_simulator.h"
 #include "drawsim/shared_time.h"
-#include "readers/curl_page_fetch.h"
+#include "net/curl_page_fetch.h"
+#include "window/fonts.h"
+#include "window/main_window.h"
 
 #include <QApplication>
 #include <QPixmap>

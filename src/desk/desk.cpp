@@ -1,0 +1,177 @@
+#include "desk/desk.h"
+
+#include "forecast/last_two_kill.h"
+#include "forecast/pk10_forecast.h"
+#include "readers/chongqing_reader.h"
+#include "readers/offshore_reader.h"
+#include "readers/pk10_reader.h"
+
+namespace yanchuan {
+
+namespace {
+
+// Which results source serves each lottery, in the order of LotteryKind.
+constexpr std::array<SourceId, 6> kSourceOf
+    = {SourceId::Pk10, SourceId::Chongqing, SourceId::Viet, SourceId::Indo, SourceId::Viet, SourceId::Indo};
+
+} // namespace
+
+Desk::Desk(PageFetch& fetch, const Clock& clock, EventPump& events, Sources sources)
+    : m_fetch(fetch)
+    , m_clock(clock)
+    , m_events(events)
+    , m_sources(std::move(sources))
+    , m_messageSink([this](LotteryKind kind, std::string_view message) {
+        if (m_listener) {
+            m_listener->Message(kind, message);
+        }
+    })
+{
+    // Observers first on each log, so that the records are up to date before a
+    // front end hears of the change.
+    for (const LotteryKind kind : kAllLotteries) {
+        m_records[IndexOf(kind)] = std::make_unique<LogRecord>(kind, Log(kind));
+    }
+}
+
+void Desk::OnMainWindowCreated()
+{
+    m_events.ProcessEvents();
+    SetUpDrawTables(m_tables, m_events);
+}
+
+void Desk::Read(LotteryKind kind)
+{
+    if (!IsReading(kind)) {
+        Run({Operation::Verb::Read, kind});
+    }
+}
+
+void Desk::Analyse(LotteryKind kind) { Run({Operation::Verb::Analyse, kind}); }
+
+void Desk::Run(const Operation& operation)
+{
+    if (m_abandoned) {
+        return;
+    }
+    if (m_listener) {
+        m_listener->OperationStarted(operation);
+    }
+    const LotteryKind kind = operation.kind;
+    if (operation.verb == Operation::Verb::Read) {
+        RunRead(kind);
+        return;
+    }
+    const ForecastContext context {m_clock, m_events, m_messageSink};
+    if (kind == LotteryKind::Pk10) {
+        AnalysePk10(Table(kind), Log(kind), context);
+    } else {
+        AnalyseLastTwo(LastTwoProfileOf(kind), Table(kind), Log(kind), context);
+    }
+}
+
+void Desk::RunRead(LotteryKind kind)
+{
+    // The host is copied: a handler run inside the read may change the settings.
+    const std::string host = m_sources.Host(kSourceOf[IndexOf(kind)]);
+    ReaderContext context {m_fetch, m_events, m_pendingPause};
+    context.abandoned = &m_abandoned;
+    int& running = m_readsRunning[IndexOf(kind)];
+    if (running++ == 0 && m_listener) {
+        m_listener->ReadingChanged(kind, true);
+    }
+    ReadResult result = ReadResult::Abandoned;
+    switch (kind) {
+    case LotteryKind::Pk10:
+        result = ReadPk10(Table(kind), host, context);
+        break;
+    case LotteryKind::Chongqing:
+        result = ReadChongqing(Table(kind), host, context);
+        break;
+    default:
+        result = ReadOffshoreDraws(Table(kind), OffshoreSourceOf(kind), host, context);
+        break;
+    }
+    if (result == ReadResult::Refreshed) {
+        m_lastRefreshed[IndexOf(kind)] = m_clock.CurrentTime();
+        RecordDraws(kind);
+    }
+    if (result != ReadResult::Abandoned) {
+        m_stale[IndexOf(kind)] = result == ReadResult::FetchFailed;
+    }
+    if (--running == 0 && m_listener) {
+        m_listener->ReadingChanged(kind, false);
+    }
+}
+
+void Desk::RecordDraws(LotteryKind kind)
+{
+    if (!m_history) {
+        return;
+    }
+    const DrawTable& table = Table(kind);
+    std::vector<std::vector<std::string>> rows;
+    for (Int r = 1; r < table.RowCount(); ++r) {
+        std::vector<std::string>& cells = rows.emplace_back();
+        for (Int c = 1; c < table.ColumnCount(); ++c) {
+            cells.push_back(table.CellText(r, c));
+        }
+    }
+    // The history only ever speaks through messages: a failure to store leaves
+    // the read and the table as they are.
+    const DbResult<Recorded> recorded = m_history->Record(kind, rows);
+    if (!m_listener) {
+        return;
+    }
+    if (!recorded.Ok()) {
+        const std::string message = "history: " + std::string(KindName(kind))
+            + ": the draws of this read were not stored: " + recorded.Error().message;
+        m_listener->HistoryMessage(kind, message);
+        return;
+    }
+    for (const DrawChange& change : recorded.Value().changes) {
+        m_listener->HistoryMessage(kind, DescribeChange(change));
+    }
+}
+
+void Desk::ClickCell(LotteryKind kind, Int row, Int column) { Table(kind).SetCursor(row, column); }
+
+void Desk::EditLog(LotteryKind kind, std::string_view text) { Log(kind).EditByUser(text); }
+
+void Desk::ClockTick()
+{
+    m_events.ProcessEvents();
+    TickAt(m_clock.CurrentTime());
+}
+
+void Desk::ClockTick(const DateTime& now)
+{
+    m_events.ProcessEvents();
+    TickAt(now);
+}
+
+void Desk::TickAt(const DateTime& now)
+{
+    m_clockText = ClockText(now);
+    if (m_listener) {
+        m_listener->ClockTextChanged(m_clockText);
+    }
+    for (const ScheduleRule& rule : AutoRunSchedule()) {
+        if (RuleFires(rule, now)) {
+            m_events.ProcessEvents();
+            for (const Operation& operation : rule.Operations()) {
+                Run(operation);
+            }
+        }
+    }
+}
+
+void Desk::Abandon()
+{
+    m_abandoned = true;
+    m_fetch.AbandonAll();
+}
+
+void Desk::SetHost(SourceId source, std::string host) { m_sources.SetHost(source, std::move(host)); }
+
+} // namespace yanchuan

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "desk/schedule.h"
+#include "forecast/forecast_context.h"
+#include "history/history_store.h"
+#include "model/draw_tables.h"
+#include "model/forecast_record.h"
+#include "model/kill_log.h"
+#include "readers/reader_context.h"
+#include "readers/sources.h"
+
+#include <array>
+#include <chrono>
+#include <memory>
+#include <optional>
+
+namespace yanchuan {
+
+// What a front end hears from the desk besides the table and log changes.
+class DeskListener {
+public:
+    virtual ~DeskListener() = default;
+    virtual void ClockTextChanged(const Text& /*clockText*/) { }
+    // A message for the user that has no place in a log (GBK).
+    virtual void Message(LotteryKind /*kind*/, std::string_view /*gbkMessage*/) { }
+    // An operation starts, from a button or from the schedule.
+    virtual void OperationStarted(const Operation& /*operation*/) { }
+    // A read of the lottery starts or ends; while one runs its button does nothing.
+    virtual void ReadingChanged(LotteryKind /*kind*/, bool /*reading*/) { }
+    // A line of the draw history that stands on its own, such as a stored draw
+    // a read contradicts (GBK); by default it is one more message.
+    virtual void HistoryMessage(LotteryKind kind, std::string_view gbkMessage) { Message(kind, gbkMessage); }
+};
+
+// The state of the six lottery pages and every operation on them: the twelve
+// buttons, a click on a cell, a user's edit of a log and the clock's tick. The
+// window and the headless front end are thin shells over it. The page fetch,
+// the clock and the event pump are the front end's; the desk only borrows them.
+class Desk final {
+public:
+    Desk(PageFetch& fetch, const Clock& clock, EventPump& events, Sources sources);
+    Desk(const Desk&) = delete;
+    Desk& operator=(const Desk&) = delete;
+
+    DrawTable& Table(LotteryKind kind) { return m_tables[kind]; }
+    const DrawTable& Table(LotteryKind kind) const { return m_tables[kind]; }
+    KillLog& Log(LotteryKind kind) { return m_logs[IndexOf(kind)]; }
+    const KillLog& Log(LotteryKind kind) const { return m_logs[IndexOf(kind)]; }
+    const Text& ClockLabel() const { return m_clockText; }
+    // The clock the desk reads, which the front end's ticker aligns on.
+    const Clock& WallClock() const { return m_clock; }
+    // How the lottery's forecasts have fared, up to date with its log by the
+    // time the front end's own observers of the log hear of a change.
+    const ForecastRecord& Record(LotteryKind kind) const { return m_records[IndexOf(kind)]->Record(); }
+
+    // Once the front end's controls exist: pending events, then the tables' set-up.
+    void OnMainWindowCreated();
+
+    // The read button: ignored while a read of the lottery runs.
+    void Read(LotteryKind kind);
+    void Analyse(LotteryKind kind);
+    void Run(const Operation& operation);
+    void ClickCell(LotteryKind kind, Int row, Int column);
+    void EditLog(LotteryKind kind, std::string_view text);
+    // One tick of the one-second clock: shows the time, then runs the rules
+    // that fire at this second. The clock is read once for the whole tick.
+    void ClockTick();
+    // A tick for a second the front end's ticker has taken, labelled with that
+    // second whenever the callback actually runs.
+    void ClockTick(const DateTime& now);
+
+    const Sources& GetSources() const { return m_sources; }
+    void SetHost(SourceId source, std::string host);
+    // The pause between fetches of a page that still shows a pending draw.
+    void SetPendingPause(std::chrono::milliseconds pause) { m_pendingPause = pause; }
+    std::chrono::milliseconds PendingPause() const { return m_pendingPause; }
+
+    void SetListener(DeskListener* listener) { m_listener = listener; }
+
+    // The draw history each read that brings a page's draws is recorded in;
+    // none by default. The front end keeps it open while the desk lives.
+    void SetHistory(HistoryStore* history) { m_history = history; }
+    HistoryStore* History() const { return m_history; }
+
+    bool IsReading(LotteryKind kind) const { return m_readsRunning[IndexOf(kind)] > 0; }
+    // When the lottery's table last took the draws of a page; nothing before the
+    // first such read.
+    const std::optional<DateTime>& LastRefreshed(LotteryKind kind) const { return m_lastRefreshed[IndexOf(kind)]; }
+    // The last read brought nothing of a page: the table shows older draws.
+    bool IsStale(LotteryKind kind) const { return m_stale[IndexOf(kind)]; }
+
+    // The program is ending: every operation under way stops where it stands,
+    // writing nothing more, and none starts.
+    void Abandon();
+    bool Abandoned() const { return m_abandoned; }
+
+private:
+    void TickAt(const DateTime& now);
+    void RunRead(LotteryKind kind);
+    void RecordDraws(LotteryKind kind);
+
+    PageFetch& m_fetch;
+    const Clock& m_clock;
+    EventPump& m_events;
+    Sources m_sources;
+    std::chrono::milliseconds m_pendingPause {0};
+    DrawTables m_tables;
+    std::array<KillLog, 6> m_logs;
+    std::array<std::unique_ptr<LogRecord>, 6> m_records;
+    Text m_clockText;
+    std::array<int, 6> m_readsRunning {};
+    std::array<std::optional<DateTime>, 6> m_lastRefreshed {};
+    std::array<bool, 6> m_stale {};
+    bool m_abandoned = false;
+    DeskListener* m_listener = nullptr;
+    HistoryStore* m_history = nullptr;
+    MessageSink m_messageSink;
+};
+
+} // namespace yanchuan
