@@ -3,57 +3,20 @@
 #include "base/events.h"
 #include "model/draw_table.h"
 #include "readers/page_fetch.h"
+#include "support/fake_fetch.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace yanchuan::testing {
-
-// Serves canned pages per URL and counts the fetches. Each fetch of a URL takes
-// its next page, and the last one again once they run out; a URL without pages
-// fails empty, like a host that cannot be reached.
-class FakeFetch final : public PageFetch {
-public:
-    // Replaces the URL's pages; the next fetch takes the first of them.
-    void Serve(const std::string& url, std::vector<Bytes> pages) { m_served[url] = {std::move(pages), 0}; }
-
-    FetchedPage Fetch(std::string_view url) override
-    {
-        ++m_fetches[std::string(url)];
-        const auto found = m_served.find(std::string(url));
-        if (found == m_served.end() || found->second.pages.empty()) {
-            return {{}, true};
-        }
-        Served& served = found->second;
-        const std::size_t n = std::min(served.next++, served.pages.size() - 1);
-        return {served.pages[n], false};
-    }
-
-    int Fetches(const std::string& url) const
-    {
-        const auto found = m_fetches.find(url);
-        return found == m_fetches.end() ? 0 : found->second;
-    }
-
-private:
-    struct Served {
-        std::vector<Bytes> pages;
-        std::size_t next;
-    };
-
-    std::map<std::string, Served> m_served;
-    std::map<std::string, int> m_fetches;
-};
 
 // Counts ProcessEvents and can run a handler on its nth call, the way a click
 // or tick that is waiting runs nested in the operation. Pauses pass at once and

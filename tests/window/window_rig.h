@@ -1,9 +1,8 @@
 #pragma once
 
 #include "desk/desk.h"
-#include "net/curl_page_fetch.h"
 #include "qt/qt_event_pump.h"
-#include "support/page_server.h"
+#include "support/fake_fetch.h"
 #include "window/main_window.h"
 
 #include <QString>
@@ -12,8 +11,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <map>
 #include <string>
+#include <utility>
 
 namespace yanchuan::testing {
 
@@ -25,37 +24,38 @@ inline std::string FixturePage(const std::string& name)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Every results page from tests/fixtures, all four sources on one server.
-inline Routes FixturePages()
+// A fake fetch with every results page of tests/fixtures at the URLs the
+// readers build from the sources' default hosts; the two offshore services
+// serve the same pages.
+inline FakeFetch FixtureFetch()
 {
-    return Pages({
-        {"/others/draw.php", FixturePage("offshore_draw.json")},
-        {"/others/draw_ffc.php", FixturePage("offshore_draw_ffc.json")},
-        {"/Game/GetNum.aspx", FixturePage("chongqing_getnum.html")},
-        {"/bulletin/trax.html", FixturePage("pk10_trax.html")},
-    });
+    const Sources sources = DefaultSources();
+    const auto url = [&](SourceId source, const char* path) { return "http://" + sources.Host(source) + path; };
+    FakeFetch fetch;
+    for (const SourceId offshore : {SourceId::Indo, SourceId::Viet}) {
+        fetch.Serve(url(offshore, "/others/draw.php"), {FixturePage("offshore_draw.json")});
+        fetch.Serve(url(offshore, "/others/draw_ffc.php"), {FixturePage("offshore_draw_ffc.json")});
+    }
+    fetch.Serve(url(SourceId::Chongqing, "/Game/GetNum.aspx?iType=3"), {FixturePage("chongqing_getnum.html")});
+    fetch.Serve(url(SourceId::Pk10, "/bulletin/trax.html"), {FixturePage("pk10_trax.html")});
+    return fetch;
 }
 
-// The window as the program builds and starts it, reading from a server of the
-// test's own on 127.0.0.1, with a clock that stands where the test sets it.
+// The window as the program builds and starts it, over the test's fetch, with a
+// clock that stands where the test sets it.
 class WindowRig {
 public:
-    explicit WindowRig(FetchLimits limits = {})
-        : m_server(FixturePages())
-        , m_fetch(m_events, limits)
-        , m_desk(m_fetch, m_clock, m_events, ServerSources())
+    WindowRig(PageFetch& fetch, Sources sources)
+        : m_desk(fetch, m_clock, m_events, std::move(sources))
         , m_window(m_desk)
     {
         m_desk.SetPendingPause(std::chrono::milliseconds(1000));
-        m_fetch.SetOutcomeSink([this](const FetchOutcome& outcome) { m_window.ShowFetchOutcome(outcome); });
         m_window.show();
         m_desk.OnMainWindowCreated();
     }
-    ~WindowRig() { m_fetch.SetOutcomeSink(nullptr); }
     WindowRig(const WindowRig&) = delete;
     WindowRig& operator=(const WindowRig&) = delete;
 
-    bool Serving() const { return m_server.Port() > 0; }
     Desk& TheDesk() { return m_desk; }
     FixedClock& TheClock() { return m_clock; }
     MainWindow& Window() { return m_window; }
@@ -63,18 +63,7 @@ public:
     template <typename T> T* Find(const QString& name) { return m_window.findChild<T*>(name); }
 
 private:
-    Sources ServerSources() const
-    {
-        Sources sources;
-        for (const SourceId source : kAllSources) {
-            sources.SetHost(source, m_server.Host());
-        }
-        return sources;
-    }
-
-    PageServer m_server;
     QtEventPump m_events;
-    CurlPageFetch m_fetch;
     FixedClock m_clock;
     Desk m_desk;
     MainWindow m_window;
