@@ -124,7 +124,7 @@ public:
     explicit SamePage(Bytes page)
         : m_page(std::move(page))
     { }
-    FetchedPage Fetch(std::string_view) override { return {m_page}; }
+    FetchedPage Fetch(std::string_view url) override { return WholePage(url, m_page); }
 
 private:
     Bytes m_page;

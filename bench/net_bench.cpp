@@ -77,7 +77,7 @@ void BM_ReadAndAnalyse(benchmark::State& state)
     CurlPageFetch fetch;
     const FixedClock clock(kMorning);
     NoEvents events;
-    Desk desk(fetch, clock, events, SimulatorSources());
+    Desk desk(fetch, clock, events, {SimulatorSources()});
     desk.OnMainWindowCreated();
     for (auto _ : state) {
         desk.Read(kind);

@@ -79,7 +79,7 @@ int main(int argc, char** argv)
         sources.SetHost(source, "127.0.0.1:" + std::to_string(simulator.Port(source)));
     }
     CurlPageFetch fetch;
-    Desk desk(fetch, time.DeskClock(), time, sources);
+    Desk desk(fetch, time.DeskClock(), time, {sources});
     MainWindow window(desk);
     // The ticks come from the simulated days alone, not from the window's own
     // one-second clock.

@@ -19,7 +19,7 @@ void CheckAnalyses(LotteryKind kind, const std::vector<std::string_view>& cells,
     // next day's first period is reachable.
     const FixedClock clock(DateTime {2026, 12, 31, 23, 59, 5});
     NoEvents events;
-    Desk desk(fetch, clock, events, DefaultSources());
+    Desk desk(fetch, clock, events);
     desk.OnMainWindowCreated();
 
     DrawTable& table = desk.Table(kind);

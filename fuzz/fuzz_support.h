@@ -51,13 +51,13 @@ public:
         : m_pages(std::move(pages))
     { }
 
-    FetchedPage Fetch(std::string_view) override
+    FetchedPage Fetch(std::string_view url) override
     {
         if (m_pages.empty()) {
-            return {{}, true};
+            return {};
         }
         const std::size_t n = std::min(m_next++, m_pages.size() - 1);
-        return {Bytes(m_pages[n])};
+        return WholePage(url, Bytes(m_pages[n]));
     }
 
     std::size_t Fetches() const { return m_next; }

@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Where the real clock would stand otherwise: a run must not depend on the day.
     clock.Set(DateTime {2026, 12, 11, 10, 11, 5});
     NoEvents events;
-    Desk desk(fetch, clock, events, DefaultSources());
+    Desk desk(fetch, clock, events);
     desk.OnMainWindowCreated();
     std::ostringstream out;
     std::ostringstream err;

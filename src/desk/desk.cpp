@@ -16,11 +16,36 @@ constexpr std::array<SourceId, 6> kSourceOf
 
 } // namespace
 
-Desk::Desk(PageFetch& fetch, const Clock& clock, EventPump& events, Sources sources)
+// The front end's fetch as one read sees it: each fetch's outcome goes to the
+// listener with the results source it came from.
+class Desk::SourceFetch final : public PageFetch {
+public:
+    SourceFetch(Desk& desk, SourceId source)
+        : m_desk(desk)
+        , m_source(source)
+    { }
+
+    FetchedPage Fetch(std::string_view url) override
+    {
+        FetchedPage page = m_desk.m_fetch.Fetch(url);
+        if (m_desk.m_listener && !m_desk.m_abandoned) {
+            m_desk.m_listener->FetchEnded(m_source, page.outcome);
+        }
+        return page;
+    }
+
+private:
+    Desk& m_desk;
+    SourceId m_source;
+};
+
+Desk::Desk(PageFetch& fetch, const Clock& clock, EventPump& events, DeskOptions options)
     : m_fetch(fetch)
     , m_clock(clock)
     , m_events(events)
-    , m_sources(std::move(sources))
+    , m_sources(std::move(options.sources))
+    , m_pendingPause(options.pendingPause)
+    , m_history(options.history)
     , m_messageSink([this](LotteryKind kind, std::string_view message) {
         if (m_listener) {
             m_listener->Message(kind, message);
@@ -73,8 +98,10 @@ void Desk::Run(const Operation& operation)
 void Desk::RunRead(LotteryKind kind)
 {
     // The host is copied: a handler run inside the read may change the settings.
-    const std::string host = m_sources.Host(kSourceOf[IndexOf(kind)]);
-    ReaderContext context {m_fetch, m_events, m_pendingPause};
+    const SourceId source = kSourceOf[IndexOf(kind)];
+    const std::string host = m_sources.Host(source);
+    SourceFetch fetch(*this, source);
+    ReaderContext context {fetch, m_events, m_pendingPause};
     context.abandoned = &m_abandoned;
     int& running = m_readsRunning[IndexOf(kind)];
     if (running++ == 0 && m_listener) {

@@ -16,6 +16,20 @@
 
 namespace yanchuan {
 
+// The pause between two fetches of a page that still shows its pending draw
+// where a person watches, in the window and in live mode; a script waits none
+// unless it asks.
+inline constexpr std::chrono::milliseconds kWatchedPendingPause {1000};
+
+// What a desk starts with besides the front end's fetch, clock and events.
+struct DeskOptions {
+    Sources sources = DefaultSources();
+    std::chrono::milliseconds pendingPause {0};
+    // Where each read's draws are recorded; none keeps no history. The front
+    // end keeps it open while the desk lives.
+    HistoryStore* history = nullptr;
+};
+
 // What a front end hears from the desk besides the table and log changes.
 class DeskListener {
 public:
@@ -30,6 +44,8 @@ public:
     // A line of the draw history that stands on its own, such as a stored draw
     // a read contradicts (GBK); by default it is one more message.
     virtual void HistoryMessage(LotteryKind kind, std::string_view gbkMessage) { Message(kind, gbkMessage); }
+    // A fetch from the results source has ended, well or not.
+    virtual void FetchEnded(SourceId /*source*/, const FetchOutcome& /*outcome*/) { }
 };
 
 // The state of the six lottery pages and every operation on them: the twelve
@@ -38,7 +54,7 @@ public:
 // the clock and the event pump are the front end's; the desk only borrows them.
 class Desk final {
 public:
-    Desk(PageFetch& fetch, const Clock& clock, EventPump& events, Sources sources);
+    Desk(PageFetch& fetch, const Clock& clock, EventPump& events, DeskOptions options = {});
     Desk(const Desk&) = delete;
     Desk& operator=(const Desk&) = delete;
 
@@ -77,9 +93,7 @@ public:
 
     void SetListener(DeskListener* listener) { m_listener = listener; }
 
-    // The draw history each read that brings a page's draws is recorded in;
-    // none by default. The front end keeps it open while the desk lives.
-    void SetHistory(HistoryStore* history) { m_history = history; }
+    // The draw history each read that brings a page's draws is recorded in.
     HistoryStore* History() const { return m_history; }
 
     bool IsReading(LotteryKind kind) const { return m_readsRunning[IndexOf(kind)] > 0; }
@@ -95,6 +109,8 @@ public:
     bool Abandoned() const { return m_abandoned; }
 
 private:
+    class SourceFetch;
+
     void TickAt(const DateTime& now);
     void RunRead(LotteryKind kind);
     void RecordDraws(LotteryKind kind);
@@ -103,7 +119,8 @@ private:
     const Clock& m_clock;
     EventPump& m_events;
     Sources m_sources;
-    std::chrono::milliseconds m_pendingPause {0};
+    std::chrono::milliseconds m_pendingPause;
+    HistoryStore* m_history;
     DrawTables m_tables;
     std::array<KillLog, 6> m_logs;
     std::array<std::unique_ptr<LogRecord>, 6> m_records;
@@ -113,7 +130,6 @@ private:
     std::array<bool, 6> m_stale {};
     bool m_abandoned = false;
     DeskListener* m_listener = nullptr;
-    HistoryStore* m_history = nullptr;
     MessageSink m_messageSink;
 };
 

@@ -88,9 +88,9 @@ private:
 };
 
 LivePrinter::LivePrinter(Desk& desk, std::ostream& out, std::ostream& err, bool raw, std::function<void()> outputLost)
-    : m_desk(desk)
+    : StderrReports(err)
+    , m_desk(desk)
     , m_out(out)
-    , m_err(err)
     , m_raw(raw)
     , m_outputLost(std::move(outputLost))
 {
@@ -111,16 +111,6 @@ void LivePrinter::Flush()
     for (const auto& table : m_tables) {
         table->Flush();
     }
-}
-
-void LivePrinter::Message(LotteryKind kind, std::string_view gbkMessage)
-{
-    m_err << KindName(kind) << ": " << GbkToUtf8(gbkMessage) << std::endl;
-}
-
-void LivePrinter::HistoryMessage(LotteryKind, std::string_view gbkMessage)
-{
-    m_err << GbkToUtf8(gbkMessage) << std::endl;
 }
 
 void LivePrinter::PrintRow(LotteryKind kind, Int row)
@@ -187,7 +177,6 @@ void OnSignal(int)
     [[maybe_unused]] const auto written = ::write(g_signalSocket[0], &byte, 1);
 }
 
-constexpr std::chrono::milliseconds kLivePendingPause {1000};
 // How often live mode looks whether the reader of its output has gone: output
 // comes only when a table or log changes, which may be minutes away.
 constexpr std::chrono::milliseconds kOutputCheckInterval {200};
@@ -199,9 +188,45 @@ bool OutputReaderGone()
     return ::poll(&out, 1, 0) == 1 && (out.revents & (POLLERR | POLLHUP)) != 0;
 }
 
+// Ends live mode, once, with the status of whatever ended it first: a signal
+// or lost output. Either can come while no event loop runs (during the
+// start-up's own ProcessEvents), where exit() would be lost; the status keeps
+// it. Whatever runs at that moment is abandoned and writes nothing more.
+class LiveEnding final {
+public:
+    explicit LiveEnding(Desk& desk)
+        : m_desk(desk)
+    { }
+
+    void End(int status)
+    {
+        if (!m_status) {
+            m_status = status;
+            m_desk.Abandon();
+        }
+        QCoreApplication::exit(*m_status);
+    }
+
+    void OutputLost(int error)
+    {
+        if (error == EPIPE) {
+            std::cerr << "yanchuan-headless: the reader of standard output has gone" << std::endl;
+        } else {
+            std::cerr << "yanchuan-headless: cannot write to standard output: " << std::strerror(error) << std::endl;
+        }
+        End(1);
+    }
+
+    const std::optional<int>& Status() const { return m_status; }
+
+private:
+    Desk& m_desk;
+    std::optional<int> m_status;
+};
+
 } // namespace
 
-int RunLive(const std::function<void(CurlPageFetch&)>& setUpFetch, bool raw, HistoryStore* history)
+int RunLive(const StartUp& start, bool raw)
 {
     int argc = 1;
     char name[] = "yanchuan-headless";
@@ -214,43 +239,19 @@ int RunLive(const std::function<void(CurlPageFetch&)>& setUpFetch, bool raw, His
         return 1;
     }
 
-    const Sources sources
-        = LoadSources(SourcesFilePath(), [](const std::string& message) { std::cerr << message << '\n'; });
     SystemClock clock;
     FlushingEventPump events;
     CurlPageFetch fetch(events);
-    setUpFetch(fetch);
-    Desk desk(fetch, clock, events, sources);
-    desk.SetPendingPause(kLivePendingPause);
-    desk.SetHistory(history);
-
-    // A signal or lost output can come while no event loop runs (during the
-    // start-up's own ProcessEvents), where exit() would be lost; the status
-    // keeps it. Whatever runs at that moment is abandoned and writes nothing more.
-    std::optional<int> ending;
-    const auto end = [&](int status) {
-        if (!ending) {
-            ending = status;
-            desk.Abandon();
-        }
-        QCoreApplication::exit(*ending);
-    };
-    const auto outputLost = [&](int error) {
-        if (error == EPIPE) {
-            std::cerr << "yanchuan-headless: the reader of standard output has gone" << std::endl;
-        } else {
-            std::cerr << "yanchuan-headless: cannot write to standard output: " << std::strerror(error) << std::endl;
-        }
-        end(1);
-    };
-    LivePrinter printer(desk, std::cout, std::cerr, raw, [&] { outputLost(errno); });
+    Desk desk(fetch, clock, events, start.options);
+    LiveEnding ending(desk);
+    LivePrinter printer(desk, std::cout, std::cerr, raw, [&] { ending.OutputLost(errno); });
     events.printer = &printer;
 
     QSocketNotifier signalNotifier(g_signalSocket[1], QSocketNotifier::Read);
     QObject::connect(&signalNotifier, &QSocketNotifier::activated, &app, [&] {
         char byte = 0;
         [[maybe_unused]] const auto read = ::read(g_signalSocket[1], &byte, 1);
-        end(0);
+        ending.End(0);
     });
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
@@ -258,7 +259,7 @@ int RunLive(const std::function<void(CurlPageFetch&)>& setUpFetch, bool raw, His
     QTimer outputCheck;
     QObject::connect(&outputCheck, &QTimer::timeout, &app, [&] {
         if (OutputReaderGone()) {
-            outputLost(EPIPE);
+            ending.OutputLost(EPIPE);
         }
     });
     outputCheck.start(kOutputCheckInterval);
@@ -270,7 +271,7 @@ int RunLive(const std::function<void(CurlPageFetch&)>& setUpFetch, bool raw, His
         printer.Flush();
     });
     ticker.Start();
-    const int status = ending ? *ending : app.exec();
+    const int status = ending.Status() ? *ending.Status() : app.exec();
     printer.Flush();
     return status;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "desk/desk.h"
+#include "desk/start_up.h"
+#include "headless/reports.h"
 #include "model/forecast_record.h"
 
 #include <array>
@@ -15,7 +17,7 @@ namespace yanchuan {
 // "log KIND =whole text"; on err the desk's messages, and each lottery's forecast
 // record whenever a log change changes it. A row is printed once the reader has
 // moved on from it, so a read gives one line per row it changed.
-class LivePrinter final : public DeskListener {
+class LivePrinter final : public StderrReports {
 public:
     // `outputLost` is called once, when a line cannot be written to out; nothing
     // more is printed after it.
@@ -27,9 +29,6 @@ public:
     // Prints the rows changed since the last flush.
     void Flush();
 
-    void Message(LotteryKind kind, std::string_view gbkMessage) override;
-    void HistoryMessage(LotteryKind kind, std::string_view gbkMessage) override;
-
 private:
     class TableWatch;
     class LogWatch;
@@ -40,7 +39,6 @@ private:
 
     Desk& m_desk;
     std::ostream& m_out;
-    std::ostream& m_err;
     bool m_raw;
     std::function<void()> m_outputLost;
     bool m_lost = false;
@@ -48,11 +46,8 @@ private:
     std::array<std::unique_ptr<LogWatch>, 6> m_logs;
 };
 
-class CurlPageFetch;
-
-// Runs live mode until SIGINT or SIGTERM (status 0) or until standard output
-// cannot be written (status 1); `setUpFetch` readies the page fetch first.
-// Reads are recorded in `history` when there is one.
-int RunLive(const std::function<void(CurlPageFetch&)>& setUpFetch, bool raw, HistoryStore* history);
+// Runs live mode on the desk's start-up until SIGINT or SIGTERM (status 0) or
+// until standard output cannot be written (status 1).
+int RunLive(const StartUp& start, bool raw);
 
 } // namespace yanchuan

@@ -1,5 +1,5 @@
 #include "desk/history_file.h"
-#include "desk/sources_file.h"
+#include "desk/start_up.h"
 #include "headless/history_io.h"
 #include "headless/live.h"
 #include "headless/script.h"
@@ -35,19 +35,7 @@ struct Options {
     const char* transferFile = nullptr;
 };
 
-// A fetch that failed leaves rows of minus signs or empty cells; this says why.
-void ReportFetchProblems(CurlPageFetch& fetch)
-{
-    fetch.SetOutcomeSink([](const FetchOutcome& outcome) {
-        const bool ok
-            = outcome.status == FetchOutcome::Status::Ok && outcome.httpStatus >= 200 && outcome.httpStatus < 300;
-        if (!ok) {
-            std::cerr << "fetch " << outcome.url << ": " << DescribeOutcome(outcome) << std::endl;
-        }
-    });
-}
-
-int RunScript(const std::string& path, bool raw, HistoryStore* history)
+int RunScript(const std::string& path, bool raw, const StartUp& start)
 {
     std::ifstream file;
     std::istream* in = &std::cin;
@@ -59,17 +47,13 @@ int RunScript(const std::string& path, bool raw, HistoryStore* history)
         }
         in = &file;
     }
-    const Sources sources
-        = LoadSources(SourcesFilePath(), [](const std::string& message) { std::cerr << message << '\n'; });
     // Nothing is waiting in a script, so a fetch has no events to let run.
     CurlPageFetch fetch;
-    ReportFetchProblems(fetch);
     ScriptClock clock;
     ScriptEvents events;
-    Desk desk(fetch, clock, events, sources);
-    desk.SetHistory(history);
-    desk.OnMainWindowCreated();
+    Desk desk(fetch, clock, events, start.options);
     ScriptRunner runner(desk, clock, std::cout, std::cerr, raw);
+    desk.OnMainWindowCreated();
     return runner.Run(*in);
 }
 
@@ -140,16 +124,16 @@ int Transfer(const Options& options)
 
 // Script mode keeps its history in memory unless it is given a file; live mode
 // keeps it in the user's data folder. Either goes on without one it cannot open.
-std::optional<HistoryStore> OpenRunHistory(const Options& options)
+StartUp ReadRunStartUp(const Options& options)
 {
-    DbResult<HistoryStore> history = options.history || !options.script
-        ? OpenHistoryFile(options.history ? options.history : HistoryFilePath())
-        : HistoryStore::OpenInMemory();
-    if (!history.Ok()) {
-        std::cerr << "yanchuan-headless: " << history.Error().message << "; going on without it" << std::endl;
-        return std::nullopt;
+    std::optional<std::string> file;
+    if (options.history) {
+        file = options.history;
+    } else if (!options.script) {
+        file = HistoryFilePath();
     }
-    return std::move(history).Value();
+    return ReadStartUp("yanchuan-headless", file, options.script ? std::chrono::milliseconds(0) : kWatchedPendingPause,
+        [](const std::string& problem) { std::cerr << problem << std::endl; });
 }
 
 } // namespace
@@ -175,8 +159,6 @@ int main(int argc, char** argv)
     if (!options.transfer.empty()) {
         return Transfer(options);
     }
-    std::optional<HistoryStore> history = OpenRunHistory(options);
-    HistoryStore* store = history ? &*history : nullptr;
-    return options.script ? RunScript(options.script, options.raw, store)
-                          : RunLive(ReportFetchProblems, options.raw, store);
+    const StartUp start = ReadRunStartUp(options);
+    return options.script ? RunScript(options.script, options.raw, start) : RunLive(start, options.raw);
 }

@@ -88,10 +88,10 @@ std::optional<DateTime> ParseDateTime(std::string_view text)
 }
 
 ScriptRunner::ScriptRunner(Desk& desk, ScriptClock& clock, std::ostream& out, std::ostream& err, bool raw)
-    : m_desk(desk)
+    : StderrReports(err)
+    , m_desk(desk)
     , m_clock(clock)
     , m_out(out)
-    , m_err(err)
     , m_raw(raw)
 {
     m_desk.SetListener(this);
@@ -99,19 +99,12 @@ ScriptRunner::ScriptRunner(Desk& desk, ScriptClock& clock, std::ostream& out, st
 
 ScriptRunner::~ScriptRunner() { m_desk.SetListener(nullptr); }
 
-void ScriptRunner::Message(LotteryKind kind, std::string_view gbkMessage)
-{
-    m_err << KindName(kind) << ": " << GbkToUtf8(gbkMessage) << '\n';
-}
-
 void ScriptRunner::OperationStarted(const Operation& operation)
 {
     if (m_trace) {
         m_out << "> " << OperationName(operation) << '\n';
     }
 }
-
-void ScriptRunner::HistoryMessage(LotteryKind, std::string_view gbkMessage) { m_err << GbkToUtf8(gbkMessage) << '\n'; }
 
 void ScriptRunner::PrintHistory(LotteryKind kind, std::optional<std::int64_t> count)
 {

@@ -3,6 +3,7 @@
 #include "base/clock.h"
 #include "base/events.h"
 #include "desk/desk.h"
+#include "headless/reports.h"
 
 #include <cstdint>
 #include <iosfwd>
@@ -33,7 +34,7 @@ public:
 };
 
 // Runs the commands of a yanchuan-headless script on a desk, one line at a time.
-class ScriptRunner final : public DeskListener {
+class ScriptRunner final : public StderrReports {
 public:
     ScriptRunner(Desk& desk, ScriptClock& clock, std::ostream& out, std::ostream& err, bool raw);
     ~ScriptRunner() override;
@@ -49,9 +50,7 @@ public:
     // Returns the exit status: 0, 2 for an invalid line, 1 for output lost.
     int Run(std::istream& in);
 
-    void Message(LotteryKind kind, std::string_view gbkMessage) override;
     void OperationStarted(const Operation& operation) override;
-    void HistoryMessage(LotteryKind kind, std::string_view gbkMessage) override;
 
 private:
     // `history KIND [N]` and `backtest KIND`, over the desk's history; without
@@ -62,7 +61,6 @@ private:
     Desk& m_desk;
     ScriptClock& m_clock;
     std::ostream& m_out;
-    std::ostream& m_err;
     bool m_raw;
     bool m_trace = false;
 };

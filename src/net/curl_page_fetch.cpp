@@ -16,7 +16,6 @@ constexpr char kUserAgent[] = "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0
 constexpr std::array<const char*, 3> kHeaders = {"Accept: */*", "Cache-Control: no-cache", "Pragma: no-cache"};
 constexpr long kMaxRedirects = 5;
 constexpr char kProtocols[] = "http,https";
-constexpr std::size_t kMiB = 1024 * 1024;
 
 // libcurl's global state is set up once and never torn down: the client may be
 // used until the program ends.
@@ -64,14 +63,6 @@ FetchOutcome::Status StatusOf(CURLcode code, bool cut, long osErrno)
     default:
         return FetchOutcome::Status::Failed;
     }
-}
-
-std::string SizeText(std::size_t bytes)
-{
-    if (bytes >= kMiB && bytes % kMiB == 0) {
-        return std::to_string(bytes / kMiB) + " MiB";
-    }
-    return std::to_string(bytes) + " bytes";
 }
 
 // Sets every option once: curl_easy_reset would drop them all, so only the URL
@@ -182,8 +173,6 @@ CurlPageFetch::CurlPageFetch(FetchLimits limits)
 
 CurlPageFetch::~CurlPageFetch() = default;
 
-void CurlPageFetch::SetOutcomeSink(std::function<void(const FetchOutcome&)> sink) { m_sink = std::move(sink); }
-
 void CurlPageFetch::AbandonAll() { m_abandoned = true; }
 
 FetchedPage CurlPageFetch::Fetch(std::string_view url)
@@ -194,15 +183,13 @@ FetchedPage CurlPageFetch::Fetch(std::string_view url)
     FetchedPage page = Perform(url, outcome);
     outcome.bytes = page.body.size();
     outcome.elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-    if (m_sink && !m_abandoned) {
-        m_sink(outcome);
-    }
+    page.outcome = std::move(outcome);
     return page;
 }
 
 FetchedPage CurlPageFetch::Perform(std::string_view url, FetchOutcome& outcome)
 {
-    const FetchedPage nothing {{}, true};
+    const FetchedPage nothing;
     if (m_abandoned) {
         outcome.detail = "abandoned";
         return nothing;
@@ -260,7 +247,9 @@ FetchedPage CurlPageFetch::Perform(std::string_view url, FetchOutcome& outcome)
     }
     // Only the final response's body is written here, so whatever failed before
     // it leaves this empty, and a read that broke off keeps what came.
-    return {std::move(transfer.body.bytes), outcome.status != FetchOutcome::Status::Ok};
+    FetchedPage page;
+    page.body = std::move(transfer.body.bytes);
+    return page;
 }
 
 void CurlPageFetch::Wait(Transfer& transfer)
@@ -287,28 +276,6 @@ void CurlPageFetch::Wait(Transfer& transfer)
         curl_multi_poll(multi, nullptr, 0, kEventIntervalMs, nullptr);
         m_events.ProcessEvents();
     }
-}
-
-std::string DescribeOutcome(const FetchOutcome& outcome)
-{
-    const std::string ms = std::to_string(outcome.elapsed.count()) + " ms";
-    const std::string read = outcome.bytes > 0 ? ", " + SizeText(outcome.bytes) + " read" : "";
-    switch (outcome.status) {
-    case FetchOutcome::Status::Ok:
-        if (outcome.httpStatus >= 200 && outcome.httpStatus < 300) {
-            return "ok " + std::to_string(outcome.bytes) + " bytes in " + ms;
-        }
-        return "HTTP " + std::to_string(outcome.httpStatus) + ", " + std::to_string(outcome.bytes) + " bytes";
-    case FetchOutcome::Status::Refused:
-        return "refused";
-    case FetchOutcome::Status::TimedOut:
-        return "timed out after " + ms + read;
-    case FetchOutcome::Status::Cut:
-        return "cut at " + SizeText(outcome.bytes);
-    case FetchOutcome::Status::Failed:
-        break;
-    }
-    return "failed: " + outcome.detail + read;
 }
 
 } // namespace yanchuan

@@ -5,7 +5,6 @@
 
 #include <chrono>
 #include <cstddef>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,21 +12,6 @@
 // The page fetch over libcurl, for the front ends. It lives outside the core,
 // which sees only PageFetch.
 namespace yanchuan {
-
-// How one fetch ended, for the window's status line; readers see only the text.
-struct FetchOutcome {
-    enum class Status { Ok, Refused, TimedOut, Cut, Failed };
-
-    std::string url;
-    Status status = Status::Failed;
-    long httpStatus = 0; // of the last response; 0 when none came
-    std::size_t bytes = 0; // the bytes the fetch returned
-    std::chrono::milliseconds elapsed {0};
-    std::string detail; // why it failed, when it did
-};
-
-// A short line such as "ok 1234 bytes in 12 ms", "HTTP 404, 120 bytes" or "refused".
-std::string DescribeOutcome(const FetchOutcome& outcome);
 
 // The bounds that keep a dead or hostile server from holding the window's
 // thread or its memory for long.
@@ -44,8 +28,7 @@ struct FetchLimits {
 // events run at least every 50 ms, so the window repaints, the clock ticks and
 // a rule that falls due runs nested, and a handler that runs there may fetch
 // too. The client, opened by the first fetch, serves every fetch of the
-// object's life. Each fetch reports its outcome to the sink, if one is set,
-// after the transfer has ended.
+// object's life.
 class CurlPageFetch final : public PageFetch {
 public:
     explicit CurlPageFetch(EventPump& events, FetchLimits limits = {});
@@ -58,8 +41,6 @@ public:
     FetchedPage Fetch(std::string_view url) override;
     void AbandonAll() override;
 
-    void SetOutcomeSink(std::function<void(const FetchOutcome&)> sink);
-
 private:
     struct Client;
     struct Transfer;
@@ -71,7 +52,6 @@ private:
     EventPump& m_events;
     FetchLimits m_limits;
     std::unique_ptr<Client> m_client;
-    std::function<void(const FetchOutcome&)> m_sink;
     bool m_abandoned = false;
 };
 

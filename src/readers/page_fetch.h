@@ -2,6 +2,8 @@
 
 #include "base/text_ops.h"
 
+#include <chrono>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,16 +14,37 @@ namespace yanchuan {
 // The raw body of a response; unlike a text it may hold zero bytes.
 using Bytes = std::string;
 
+// How one fetch ended, for the user: the readers see only the page.
+struct FetchOutcome {
+    enum class Status { Ok, Refused, TimedOut, Cut, Failed };
+
+    std::string url;
+    Status status = Status::Failed;
+    long httpStatus = 0; // of the last response; 0 when none came
+    std::size_t bytes = 0; // the bytes the fetch returned
+    std::chrono::milliseconds elapsed {0};
+    std::string detail; // why it failed, when it did
+
+    // A whole response with a status of success.
+    bool Succeeded() const { return status == Status::Ok && httpStatus >= 200 && httpStatus < 300; }
+};
+
+// A short line such as "ok 1234 bytes in 12 ms", "HTTP 404, 120 bytes" or "refused".
+std::string DescribeOutcome(const FetchOutcome& outcome);
+
 // What one fetch gave: the body of the response, or as much of it as came
-// before the transfer broke off.
+// before the transfer broke off, and how the transfer ended.
 struct FetchedPage {
     Bytes body;
-    bool failed = false; // the transfer did not complete
+    FetchOutcome outcome;
 
     // Nothing of a page came: refused, unreachable, timed out or closed before
     // the first byte of the body.
-    bool FailedEmpty() const { return failed && body.empty(); }
+    bool FailedEmpty() const { return outcome.status != FetchOutcome::Status::Ok && body.empty(); }
 };
+
+// A page that came whole with a status of success.
+FetchedPage WholePage(std::string_view url, Bytes body);
 
 class PageFetch {
 public:

@@ -2,7 +2,6 @@
 
 #include "base/gbk_texts.h"
 #include "codec/gbk_codec.h"
-#include "net/curl_page_fetch.h"
 #include "qt/second_ticker.h"
 #include "window/fonts.h"
 #include "window/lottery_page.h"
@@ -181,12 +180,10 @@ void MainWindow::PlaceStatusLine()
     }
 }
 
-void MainWindow::ShowFetchOutcome(const FetchOutcome& outcome)
+void MainWindow::FetchEnded(SourceId source, const FetchOutcome& outcome)
 {
-    const QString description = QString::fromStdString(DescribeOutcome(outcome));
-    for (const SourceId source : SourcesOfUrl(m_desk.GetSources(), outcome.url)) {
-        AsCell(m_fetchStatus[static_cast<std::size_t>(source)])->SetFullText(SourceLabel(source) + description);
-    }
+    AsCell(m_fetchStatus[static_cast<std::size_t>(source)])
+        ->SetFullText(SourceLabel(source) + QString::fromStdString(DescribeOutcome(outcome)));
 }
 
 void MainWindow::ClockTextChanged(const Text& clockText) { m_clock->setText(QString::fromStdString(clockText)); }

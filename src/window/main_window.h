@@ -11,7 +11,6 @@ class QTabWidget;
 
 namespace yanchuan {
 
-struct FetchOutcome;
 class LotteryPage;
 class SecondTicker;
 
@@ -28,9 +27,6 @@ public:
     explicit MainWindow(Desk& desk, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // Where the page fetch reports how each fetch ended.
-    void ShowFetchOutcome(const FetchOutcome& outcome);
-
 protected:
     void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
@@ -42,6 +38,7 @@ private:
     void Message(LotteryKind kind, std::string_view gbkMessage) override;
     void OperationStarted(const Operation& operation) override;
     void ReadingChanged(LotteryKind kind, bool reading) override;
+    void FetchEnded(SourceId source, const FetchOutcome& outcome) override;
 
     void FitOuterSize();
     void PlaceStatusLine();

@@ -36,18 +36,11 @@ struct Fetched {
     FetchOutcome outcome;
 };
 
-// Fetches once and takes the one outcome that the fetch reports.
+// Fetches once, with how the fetch ended.
 Fetched Fetch(CurlPageFetch& fetch, const std::string& url)
 {
-    Fetched fetched;
-    int reports = 0;
-    fetch.SetOutcomeSink([&](const FetchOutcome& outcome) {
-        fetched.outcome = outcome;
-        ++reports;
-    });
-    fetched.body = fetch.FetchPage(url);
-    fetch.SetOutcomeSink(nullptr);
-    EXPECT_EQ(reports, 1) << url;
+    FetchedPage page = fetch.Fetch(url);
+    Fetched fetched {std::move(page.body), std::move(page.outcome)};
     EXPECT_EQ(fetched.outcome.url, url);
     EXPECT_EQ(fetched.outcome.bytes, fetched.body.size()) << url;
     return fetched;
@@ -438,7 +431,7 @@ TEST(CurlPageFetch, WaitingLetsEventsRunAndNestedFetchesComplete)
     const FetchedPage outer = fetch.Fetch(silent.Url("/draw"));
     EXPECT_TRUE(outer.FailedEmpty());
     EXPECT_EQ(nested.body, "draws");
-    EXPECT_FALSE(nested.failed);
+    EXPECT_TRUE(nested.outcome.Succeeded());
     // Every 50 ms while nothing comes; the margin is for a loaded machine.
     EXPECT_GE(events.calls.size(), 8u);
     EXPECT_LT(events.LongestGap(), 300ms);

@@ -48,7 +48,7 @@ TEST(DrawPages, ReadersCutTheNewestDrawsOutOfEveryPage)
         for (const PageOf& page : kPages) {
             fetch.Serve("http://" + sources.Host(page.source) + page.path, {RenderPage(book, page.kind, now, 0)});
         }
-        Desk desk(fetch, clock, events, sources);
+        Desk desk(fetch, clock, events, {sources});
         desk.OnMainWindowCreated();
         for (const PageOf& page : kPages) {
             SCOPED_TRACE(moment);

@@ -99,8 +99,7 @@ public:
         for (const SourceId source : kAllSources) {
             sources.SetHost(source, "127.0.0.1:" + std::to_string(m_simulator.Port(source)));
         }
-        m_desk = std::make_unique<Desk>(m_fetch, m_time.DeskClock(), m_time, sources);
-        m_desk->SetPendingPause(pendingPause);
+        m_desk = std::make_unique<Desk>(m_fetch, m_time.DeskClock(), m_time, DeskOptions {sources, pendingPause});
         m_desk->SetListener(&m_listener);
         m_desk->OnMainWindowCreated();
     }

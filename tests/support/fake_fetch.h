@@ -24,11 +24,11 @@ public:
         ++m_fetches[std::string(url)];
         const auto found = m_served.find(std::string(url));
         if (found == m_served.end() || found->second.pages.empty()) {
-            return {{}, true};
+            return {};
         }
         Served& served = found->second;
         const std::size_t n = std::min(served.next++, served.pages.size() - 1);
-        return {served.pages[n], false};
+        return WholePage(url, served.pages[n]);
     }
 
     int Fetches(const std::string& url) const

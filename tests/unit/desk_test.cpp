@@ -38,7 +38,7 @@ struct DeskTest : ::testing::Test {
     FakeFetch fetch;
     FixedClock clock;
     FakeEvents events;
-    Desk desk {fetch, clock, events, DefaultSources()};
+    Desk desk {fetch, clock, events};
     Trace trace;
 };
 
@@ -109,6 +109,29 @@ TEST_F(DeskTest, RecordsFollowTheLogs)
     desk.Log(LotteryKind::IndoOne).AppendKillLogText(JoinTexts("  ", gbk::kLastTwoFailed, "\r\n"));
     EXPECT_EQ(desk.Record(LotteryKind::IndoOne).Failed(), 1);
     EXPECT_EQ(desk.Record(LotteryKind::VietOne).Held() + desk.Record(LotteryKind::VietOne).Failed(), 0);
+}
+
+// Each fetch's outcome is told with the results source it came from, even
+// where two sources share a host, so no front end maps URLs back to sources.
+TEST_F(DeskTest, FetchOutcomesComeWithTheirSource)
+{
+    struct Outcomes final : DeskListener {
+        void FetchEnded(SourceId source, const FetchOutcome& outcome) override
+        {
+            ended.emplace_back(source, outcome.Succeeded());
+        }
+        std::vector<std::pair<SourceId, bool>> ended;
+    } outcomes;
+    desk.SetHost(SourceId::Viet, "127.0.0.1:47301");
+    fetch.Serve("http://127.0.0.1:47301/others/draw.php", {""});
+    desk.SetListener(&outcomes);
+    desk.Read(LotteryKind::IndoFive);
+    desk.Read(LotteryKind::VietFive);
+    desk.Read(LotteryKind::Pk10); // nothing served: a failed fetch
+    EXPECT_EQ(outcomes.ended,
+        (std::vector<std::pair<SourceId, bool>> {
+            {SourceId::Indo, true}, {SourceId::Viet, true}, {SourceId::Pk10, false}}));
+    desk.SetListener(&trace);
 }
 
 // A click on the read button while that lottery's read waits (here inside
@@ -182,7 +205,9 @@ constexpr std::string_view kIndoOneUrl = "http://127.0.0.1:47301/others/draw_ffc
 TEST_F(DeskTest, ReadsAreRecordedOncePerPeriod)
 {
     HistoryStore history = HistoryStore::OpenInMemory().Value();
-    desk.SetHistory(&history);
+    Desk desk {fetch, clock, events, {DefaultSources(), {}, &history}};
+    desk.SetListener(&trace);
+    desk.OnMainWindowCreated();
     const std::string first = IndoOnePage({{"20260311-0590", "2,8,1,4,6"}, {"20260311-0589", "5,5,0,3,9"}});
     fetch.Serve(std::string(kIndoOneUrl),
         {first, first, IndoOnePage({{"20260311-0591", "1,1,1,1,1"}, {"20260311-0590", "0,0,0,0,0"}})});
@@ -207,7 +232,9 @@ TEST_F(DeskTest, AHistoryThatFailsLeavesTheReadAsItIs)
     const testing::TempDir dir;
     const std::string file = (dir.Path() / "history.sqlite3").string();
     HistoryStore history = HistoryStore::Open(file).Value();
-    desk.SetHistory(&history);
+    Desk desk {fetch, clock, events, {DefaultSources(), {}, &history}};
+    desk.SetListener(&trace);
+    desk.OnMainWindowCreated();
     DbResult<Database> other = Database::Open(file, 0);
     ASSERT_TRUE(other.Ok());
     ASSERT_FALSE(other.Value().Execute("BEGIN EXCLUSIVE"));
@@ -248,7 +275,7 @@ TEST(DeskClock, ATickReadsTheClockOnce)
     FakeFetch fetch;
     FakeEvents events;
     RunningClock clock({2026, 12, 31, 10, 11, 4});
-    Desk desk(fetch, clock, events, DefaultSources());
+    Desk desk(fetch, clock, events);
     Trace trace;
     desk.SetListener(&trace);
     desk.ClockTick();

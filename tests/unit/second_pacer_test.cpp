@@ -59,7 +59,7 @@ TEST(SecondPacer, JitteredCallbacksLabelEverySecondOnce)
     testing::FakeFetch fetch;
     testing::FakeEvents events;
     FixedClock coarse;
-    Desk desk {fetch, coarse, events, DefaultSources()};
+    Desk desk {fetch, coarse, events};
     desk.SetListener(&labels);
 
     std::mt19937 random(20261212);

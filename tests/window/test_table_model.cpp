@@ -111,7 +111,7 @@ private slots:
         testing::FakeFetch fetch = testing::FixtureFetch();
         FixedClock clock;
         NoEvents events;
-        Desk desk(fetch, clock, events, DefaultSources());
+        Desk desk(fetch, clock, events);
         DrawTableModel model(desk.Table(lottery));
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
 

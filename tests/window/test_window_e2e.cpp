@@ -38,10 +38,7 @@ public:
         : m_server(FixturePages())
         , m_fetch(m_events, limits)
         , m_rig(m_fetch, ServerSources())
-    {
-        m_fetch.SetOutcomeSink([this](const FetchOutcome& outcome) { m_rig.Window().ShowFetchOutcome(outcome); });
-    }
-    ~ServedWindow() { m_fetch.SetOutcomeSink(nullptr); }
+    { }
     ServedWindow(const ServedWindow&) = delete;
     ServedWindow& operator=(const ServedWindow&) = delete;
 

@@ -46,10 +46,9 @@ inline FakeFetch FixtureFetch()
 class WindowRig {
 public:
     WindowRig(PageFetch& fetch, Sources sources)
-        : m_desk(fetch, m_clock, m_events, std::move(sources))
+        : m_desk(fetch, m_clock, m_events, {std::move(sources), kWatchedPendingPause})
         , m_window(m_desk)
     {
-        m_desk.SetPendingPause(std::chrono::milliseconds(1000));
         m_window.show();
         m_desk.OnMainWindowCreated();
     }

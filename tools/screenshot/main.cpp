@@ -28,7 +28,6 @@ using drawsim::SimTime;
 constexpr DateTime kFrom {2026, 3, 11, 21, 0, 0};
 // Second 30 of a minute fires no rule, should a tick come while the picture is taken.
 constexpr DateTime kTo {2026, 3, 11, 22, 41, 30};
-constexpr std::chrono::milliseconds kPendingPause {1000};
 
 int Run(const std::string& out, int page)
 {
@@ -40,18 +39,16 @@ int Run(const std::string& out, int page)
         std::cerr << "yanchuan-screenshot: the draw simulator did not start: " << *problem << '\n';
         return 1;
     }
-    Sources sources;
+    DeskOptions deskOptions {{}, kWatchedPendingPause};
     for (const SourceId source : kAllSources) {
-        sources.SetHost(source, "127.0.0.1:" + std::to_string(simulator.Port(source)));
+        deskOptions.sources.SetHost(source, "127.0.0.1:" + std::to_string(simulator.Port(source)));
     }
 
     drawsim::SharedTime time(simulator);
     time.Set(drawsim::ToSimTime(kFrom));
     CurlPageFetch fetch;
-    Desk desk(fetch, time.DeskClock(), time, sources);
-    desk.SetPendingPause(kPendingPause);
+    Desk desk(fetch, time.DeskClock(), time, deskOptions);
     MainWindow window(desk);
-    fetch.SetOutcomeSink([&window](const FetchOutcome& outcome) { window.ShowFetchOutcome(outcome); });
     window.show();
     desk.OnMainWindowCreated();
 
@@ -76,7 +73,6 @@ int Run(const std::string& out, int page)
         std::cerr << "yanchuan-screenshot: cannot write " << out << '\n';
         return 1;
     }
-    fetch.SetOutcomeSink(nullptr);
     return 0;
 }
 

@@ -1,0 +1,24 @@
+#include "desk/start_up.h"
+
+#include "desk/history_file.h"
+#include "desk/sources_file.h"
+
+namespace yanchuan {
+
+StartUp ReadStartUp(std::string_view program, const std::optional<std::string>& historyFile,
+    std::chrono::milliseconds pendingPause, const std::function<void(const std::string&)>& problem)
+{
+    StartUp start;
+    start.options.sources = LoadSources(SourcesFilePath(), problem);
+    start.options.pendingPause = pendingPause;
+    DbResult<HistoryStore> history = historyFile ? OpenHistoryFile(*historyFile) : HistoryStore::OpenInMemory();
+    if (history.Ok()) {
+        start.history = std::make_unique<HistoryStore>(std::move(history).Value());
+        start.options.history = start.history.get();
+    } else {
+        problem(std::string(program) + ": " + history.Error().message + "; going on without it");
+    }
+    return start;
+}
+
+} // namespace yanchuan
