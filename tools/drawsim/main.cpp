@@ -20,7 +20,8 @@ constexpr std::string_view kUsage
       "Prints 'ports indo=N viet=N chongqing=N pk10=N' once listening, logs each request\n"
       "to stderr and stops on SIGINT or SIGTERM. With --clock manual, GET /_sim/now?t=\n"
       "YYYY-MM-DDTHH:MM:SS on any port sets the simulated time; on either clock,\n"
-      "GET /_sim/fail?rate=R&seed=N makes that fraction of page requests fail.\n";
+      "GET /_sim/fail?rate=R&seed=N makes that fraction of page requests fail, and\n"
+      "GET /_sim/stall?source=S&seconds=N holds source S's requests unanswered for N s.\n";
 
 template <typename T> bool ParseNumber(std::string_view text, T& value)
 {
