@@ -11,6 +11,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -360,6 +361,24 @@ Tally Match(const std::vector<SimTime>& due, const std::vector<Request>& request
     return tally;
 }
 
+// The run's minute at which the stall starts: the one nearest the middle
+// whose next minute ends in 0 or 5, where the run has one, so that both
+// Vietnamese lotteries have a read due while the stall holds.
+int StallFrom(int minutes, int stallMinutes, Wall::time_point start)
+{
+    const int middle = (minutes - stallMinutes) / 2;
+    const int firstMinute = LocalDateTime(start).minute;
+    int best = middle;
+    int bestDistance = minutes;
+    for (int k = 0; k <= minutes - stallMinutes; ++k) {
+        if ((firstMinute + k + 1) % 5 == 0 && std::abs(k - middle) < bestDistance) {
+            best = k;
+            bestDistance = std::abs(k - middle);
+        }
+    }
+    return best;
+}
+
 int Fail(const std::string& message)
 {
     std::cerr << "live_soak: " << message << '\n';
@@ -375,9 +394,6 @@ int main(int argc, char** argv)
         return Fail("usage: live_soak [--minutes N] [--seed N] [--bin DIR] [--keep]");
     }
     const Options& options = *parsed;
-    // The stall: a fifth of the run, at least a minute, in its middle.
-    const int stallMinutes = std::max(1, options.minutes / 5);
-    const int stallFrom = (options.minutes - stallMinutes) / 2;
 
     const std::filesystem::path dir
         = std::filesystem::temp_directory_path() / ("live_soak." + std::to_string(getpid()));
@@ -425,7 +441,8 @@ int main(int argc, char** argv)
     const int second = LocalDateTime(now).second;
     const Wall::time_point start = now + std::chrono::seconds((kEdgeSecond - second + 59) % 60 + 1);
     const Wall::time_point end = start + std::chrono::minutes(options.minutes);
-    const Wall::time_point stallStart = start + std::chrono::minutes(stallFrom);
+    const int stallMinutes = std::max(1, options.minutes / 5);
+    const Wall::time_point stallStart = start + std::chrono::minutes(StallFrom(options.minutes, stallMinutes, start));
     const auto hogDeadline = std::chrono::steady_clock::now() + (end - Wall::now()) + 30s;
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     std::optional<CpuHog> hog(std::in_place, cores, hogDeadline);
