@@ -6,12 +6,16 @@
 #include <httplib.h>
 
 #include <algorithm>
+#include <chrono>
+#include <future>
 #include <mutex>
 #include <string>
 #include <vector>
 
 namespace yanchuan::drawsim {
 namespace {
+
+using namespace std::chrono_literals;
 
 constexpr DateTime kMorning {2026, 3, 11, 10, 15, 3};
 
@@ -29,10 +33,13 @@ std::string Url(const DrawSimulator& simulator, SourceId source, const std::stri
     return "http://127.0.0.1:" + std::to_string(simulator.Port(source)) + target;
 }
 
-// The status and body of one GET, for the answers a reader never looks at.
-std::pair<int, std::string> Get(const DrawSimulator& simulator, SourceId source, const std::string& target)
+// The status and body of one GET, for the answers a reader never looks at;
+// -1 when none came within `wait`.
+std::pair<int, std::string> Get(
+    const DrawSimulator& simulator, SourceId source, const std::string& target, std::chrono::milliseconds wait = 10s)
 {
     httplib::Client client("127.0.0.1", simulator.Port(source));
+    client.set_read_timeout(wait);
     const httplib::Result result = client.Get(target.c_str());
     return result ? std::pair {result->status, result->body} : std::pair {-1, std::string()};
 }
@@ -171,19 +178,86 @@ TEST_F(DrawSimulatorTest, FailuresFollowTheirSeed)
     EXPECT_LT(failures, 75);
 }
 
+// A stalled source takes its requests and answers none until the stall ends,
+// while the other sources and every port's controls go on answering.
+TEST_F(DrawSimulatorTest, StallHoldsThatSourcesRequestsUntilItEnds)
+{
+    StartSimulator(AnyPorts());
+    ASSERT_TRUE(simulator->SetNow(kMorning));
+    EXPECT_EQ(Get(*simulator, SourceId::Indo, "/_sim/stall?source=viet&seconds=60").first, 200);
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(Get(*simulator, SourceId::Viet, "/others/draw.php", 500ms).first, -1);
+    auto held = std::async(std::launch::async, [&] { return Get(*simulator, SourceId::Viet, "/others/draw_ffc.php"); });
+    EXPECT_EQ(held.wait_for(300ms), std::future_status::timeout);
+    EXPECT_EQ(Get(*simulator, SourceId::Indo, "/others/draw.php").first, 200);
+    EXPECT_EQ(Get(*simulator, SourceId::Viet, "/_sim/now").first, 200);
+
+    // Ending the stall answers what it held, with the page of the moment.
+    ASSERT_TRUE(simulator->SetNow({2026, 3, 11, 10, 15, 9}));
+    EXPECT_EQ(Get(*simulator, SourceId::Viet, "/_sim/stall?source=viet&seconds=0").first, 200);
+    const auto [status, body] = held.get();
+    EXPECT_EQ(status, 200);
+    EXPECT_EQ(body, RenderPage(simulator->Book(), LotteryKind::VietOne, ToSimTime(simulator->Now()), 8));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 10s);
+    EXPECT_EQ(Get(*simulator, SourceId::Viet, "/others/draw.php", 2s).first, 200);
+
+    // Each held request is logged at the second it came, with how long it waited.
+    const std::vector<std::string> lines = Log();
+    const auto heldLines = std::ranges::count_if(lines, [](const std::string& line) {
+        return line.starts_with("2026-03-11 10:15:03 viet GET /others/draw") && line.find(" held ") != line.npos;
+    });
+    EXPECT_EQ(heldLines, 2) << ::testing::PrintToString(lines);
+    EXPECT_EQ(lines.back().rfind("2026-03-11 10:15:09 viet GET /others/draw.php 200 ", 0), 0u) << lines.back();
+}
+
+TEST_F(DrawSimulatorTest, StallRunsOutByItselfAndStoppingReleasesWhatItHolds)
+{
+    StartSimulator(AnyPorts());
+    simulator->Stall(SourceId::Pk10, 1s);
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(Get(*simulator, SourceId::Pk10, "/bulletin/trax.html").first, 200);
+    EXPECT_GE(std::chrono::steady_clock::now() - started, 900ms);
+
+    simulator->Stall(SourceId::Chongqing, 60s);
+    auto held = std::async(
+        std::launch::async, [&] { return Get(*simulator, SourceId::Chongqing, "/Game/GetNum.aspx?iType=3"); });
+    EXPECT_EQ(held.wait_for(300ms), std::future_status::timeout);
+    const auto stopping = std::chrono::steady_clock::now();
+    simulator->Stop();
+    EXPECT_LT(std::chrono::steady_clock::now() - stopping, 5s);
+    held.wait();
+}
+
+TEST_F(DrawSimulatorTest, StallControlRefusesBadArguments)
+{
+    StartSimulator(AnyPorts());
+    for (const char* bad : {"/_sim/stall?source=moon&seconds=5", "/_sim/stall?seconds=5", "/_sim/stall?source=viet",
+             "/_sim/stall?source=viet&seconds=-1", "/_sim/stall?source=viet&seconds=3601",
+             "/_sim/stall?source=viet&seconds=2.5"}) {
+        EXPECT_EQ(Get(*simulator, SourceId::Indo, bad).first, 400) << bad;
+    }
+    EXPECT_EQ(Get(*simulator, SourceId::Viet, "/others/draw.php", 2s).first, 200) << "a refused control stalled";
+}
+
 TEST_F(DrawSimulatorTest, LogsOneLinePerRequest)
 {
     StartSimulator(AnyPorts());
     ASSERT_TRUE(simulator->SetNow(kMorning));
     fetch.FetchPage(Url(*simulator, SourceId::Indo, "/others/draw_ffc.php"));
     Get(*simulator, SourceId::Viet, "/nothing");
+    ASSERT_TRUE(simulator->SetNow({2026, 3, 11, 10, 15, 8}));
+    fetch.FetchPage(Url(*simulator, SourceId::Indo, "/others/draw_ffc.php"));
     simulator->SetFailures(1, 1);
     fetch.FetchPage(Url(*simulator, SourceId::Pk10, "/bulletin/trax.html"));
     const std::vector<std::string> lines = Log();
-    ASSERT_EQ(lines.size(), 3u);
+    ASSERT_EQ(lines.size(), 4u);
+    // The minute's draw at 10:15:00 shows as pending for 8 seconds.
     EXPECT_EQ(lines[0].rfind("2026-03-11 10:15:03 indo GET /others/draw_ffc.php 200 ", 0), 0u) << lines[0];
+    EXPECT_TRUE(lines[0].ends_with(" bytes pending")) << lines[0];
     EXPECT_EQ(lines[1].rfind("2026-03-11 10:15:03 viet GET /nothing 404 ", 0), 0u) << lines[1];
-    EXPECT_EQ(lines[2], "2026-03-11 10:15:03 pk10 GET /bulletin/trax.html dropped");
+    EXPECT_EQ(lines[2].rfind("2026-03-11 10:15:08 indo GET /others/draw_ffc.php 200 ", 0), 0u) << lines[2];
+    EXPECT_TRUE(lines[2].ends_with(" bytes")) << lines[2];
+    EXPECT_EQ(lines[3], "2026-03-11 10:15:08 pk10 GET /bulletin/trax.html dropped");
 }
 
 TEST_F(DrawSimulatorTest, PortInUseIsReported)

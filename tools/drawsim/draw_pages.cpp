@@ -58,7 +58,7 @@ std::string OffshorePage(const DrawBook& book, LotteryKind kind, SimTime now, in
     std::string page = R"({"code":0,"msg":")";
     page.append(gbk::kPageSucceeded).append(R"(","name":")").append(Title(kind)).append(R"(","history":[)");
     Draw draw = book.Latest(kind, now);
-    if (now < draw.time + pendingSeconds) {
+    if (ShowsPending(book, kind, now, pendingSeconds)) {
         page += OffshoreEntry("-" + Padded(draw.period, PeriodWidth(kind)), "", draw, gbk::kPageAwaitingDraw);
         page += ',';
         draw = book.Previous(draw);
@@ -155,6 +155,11 @@ std::string RenderPage(const DrawBook& book, LotteryKind kind, SimTime now, int 
         return OffshorePage(book, kind, now, pendingSeconds);
     }
     return kind == LotteryKind::Chongqing ? ChongqingPage(book, now) : Pk10Page(book, now);
+}
+
+bool ShowsPending(const DrawBook& book, LotteryKind kind, SimTime now, int pendingSeconds)
+{
+    return IsOffshore(kind) && now < book.Latest(kind, now).time + pendingSeconds;
 }
 
 } // namespace yanchuan::drawsim

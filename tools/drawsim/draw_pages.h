@@ -25,5 +25,7 @@ std::string TimeText(const Draw& draw);
 // pending (a draw number of a minus sign and the period, no result) until
 // `pendingSeconds` have passed since its draw time.
 std::string RenderPage(const DrawBook& book, LotteryKind kind, SimTime now, int pendingSeconds);
+// Whether that page lists its newest draw as pending: a reader fetches it again.
+bool ShowsPending(const DrawBook& book, LotteryKind kind, SimTime now, int pendingSeconds);
 
 } // namespace yanchuan::drawsim

@@ -4,7 +4,9 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <charconv>
+#include <condition_variable>
 #include <cstdio>
 #include <mutex>
 #include <random>
@@ -42,6 +44,8 @@ constexpr std::string_view kAddress = "127.0.0.1";
 // holds one thread at most this long.
 constexpr std::size_t kThreadsPerPort = 4;
 constexpr time_t kKeepAliveSeconds = 2;
+// The longest stall a control may ask for.
+constexpr int kMaxStallSeconds = 3600;
 
 const PageRoute* FindRoute(SourceId source, const httplib::Request& request)
 {
@@ -115,9 +119,35 @@ struct DrawSimulator::Impl {
         return static_cast<double>(failures() >> 11) * 0x1.0p-53 < failureRate;
     }
 
+    // Waits while the source is stalled, or until the simulator stops: how
+    // long it held the request, or nothing when the source was not stalled.
+    std::optional<std::chrono::seconds> HoldWhileStalled(SourceId source)
+    {
+        const auto arrival = std::chrono::steady_clock::now();
+        std::unique_lock lock(stallMutex);
+        if (stopping || arrival >= stalledUntil[Index(source)]) {
+            return std::nullopt;
+        }
+        // Each wait ends by the stall's end as it stands, which a control may move.
+        while (!stopping && std::chrono::steady_clock::now() < stalledUntil[Index(source)]) {
+            stallChanged.wait_until(lock, stalledUntil[Index(source)]);
+        }
+        return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - arrival);
+    }
+
+    void SetStall(SourceId source, std::chrono::seconds duration)
+    {
+        {
+            const std::lock_guard lock(stallMutex);
+            stalledUntil[Index(source)] = std::chrono::steady_clock::now() + duration;
+        }
+        stallChanged.notify_all();
+    }
+
     void Handle(SourceId source, const httplib::Request& request, httplib::Response& response);
     void ControlNow(const httplib::Request& request, httplib::Response& response);
     void ControlFail(const httplib::Request& request, httplib::Response& response);
+    void ControlStall(const httplib::Request& request, httplib::Response& response);
 
     SimulatorOptions options;
     DrawBook book;
@@ -126,6 +156,11 @@ struct DrawSimulator::Impl {
     SimTime manualNow;
     double failureRate = 0;
     std::mt19937_64 failures;
+
+    std::mutex stallMutex; // guards the stalls and the stopping flag
+    std::condition_variable stallChanged;
+    std::array<std::chrono::steady_clock::time_point, 4> stalledUntil {};
+    bool stopping = false;
 
     std::mutex logMutex;
     std::function<void(const std::string&)> log;
@@ -137,13 +172,28 @@ struct DrawSimulator::Impl {
 
 void DrawSimulator::Impl::Handle(SourceId source, const httplib::Request& request, httplib::Response& response)
 {
+    // Stamped with its arrival, so that a held request is told by the second its
+    // client asked in.
+    const SimTime arrival = CurrentTime();
     std::string outcome;
+    std::string held;
+    if (request.path.starts_with("/_sim/")) {
+        // The controls answer on every port, a stalled one too.
+    } else if (const auto waited = HoldWhileStalled(source)) {
+        held = "held " + std::to_string(waited->count()) + " s, ";
+    }
     if (request.path == "/_sim/now") {
         ControlNow(request, response);
     } else if (request.path == "/_sim/fail") {
         ControlFail(request, response);
+    } else if (request.path == "/_sim/stall") {
+        ControlStall(request, response);
     } else if (const PageRoute* route = FindRoute(source, request)) {
-        std::string page = RenderPage(book, route->kind, CurrentTime(), options.pendingSeconds);
+        const SimTime now = CurrentTime();
+        std::string page = RenderPage(book, route->kind, now, options.pendingSeconds);
+        // A reader fetches a pending page again: the mark tells those fetches
+        // from a second read.
+        const std::string pending = ShowsPending(book, route->kind, now, options.pendingSeconds) ? " pending" : "";
         if (NextRequestFails()) {
             // The head goes out, then the connection closes before the body.
             response.set_content_provider(page.size(), std::string(route->contentType),
@@ -152,6 +202,7 @@ void DrawSimulator::Impl::Handle(SourceId source, const httplib::Request& reques
         } else {
             response.status = 200;
             response.set_content(std::move(page), std::string(route->contentType));
+            outcome = "200 " + std::to_string(response.body.size()) + " bytes" + pending;
         }
     } else {
         Answer(response, 404, "not found");
@@ -160,9 +211,10 @@ void DrawSimulator::Impl::Handle(SourceId source, const httplib::Request& reques
         outcome = std::to_string(response.status) + " " + std::to_string(response.body.size()) + " bytes";
     }
 
-    // Read again: a control may just have set the clock.
-    const std::string line = TimeLabel(ToDateTime(CurrentTime())) + " " + std::string(SourceKey(source)) + " "
-        + request.method + " " + Printable(request.target) + " " + outcome;
+    // A control's line reads the clock again, as it may just have set it.
+    const SimTime stamp = held.empty() ? CurrentTime() : arrival;
+    const std::string line = TimeLabel(ToDateTime(stamp)) + " " + std::string(SourceKey(source)) + " " + request.method
+        + " " + Printable(request.target) + " " + held + outcome;
     const std::lock_guard lock(logMutex);
     if (log) {
         log(line);
@@ -209,6 +261,23 @@ void DrawSimulator::Impl::ControlFail(const httplib::Request& request, httplib::
         failures.seed(seed);
     }
     Answer(response, 200, "failing " + request.get_param_value("rate") + " of page requests");
+}
+
+void DrawSimulator::Impl::ControlStall(const httplib::Request& request, httplib::Response& response)
+{
+    const std::string key = request.get_param_value("source");
+    const auto* source = std::ranges::find_if(kAllSources, [&](SourceId s) { return SourceKey(s) == key; });
+    if (source == kAllSources.end()) {
+        Answer(response, 400, "source must be indo, viet, chongqing or pk10");
+        return;
+    }
+    int seconds = 0;
+    if (!ParseValue(request.get_param_value("seconds"), seconds) || seconds < 0 || seconds > kMaxStallSeconds) {
+        Answer(response, 400, "seconds must be a whole number from 0 to " + std::to_string(kMaxStallSeconds));
+        return;
+    }
+    SetStall(*source, std::chrono::seconds(seconds));
+    Answer(response, 200, "holding " + key + " for " + std::to_string(seconds) + " s");
 }
 
 DrawSimulator::DrawSimulator(SimulatorOptions options)
@@ -268,6 +337,12 @@ std::optional<std::string> DrawSimulator::Start()
 
 void DrawSimulator::Stop()
 {
+    // Held requests go first, so that the serving threads can end.
+    {
+        const std::lock_guard lock(m_impl->stallMutex);
+        m_impl->stopping = true;
+    }
+    m_impl->stallChanged.notify_all();
     for (auto& server : m_impl->servers) {
         if (server) {
             server->stop();
@@ -300,6 +375,8 @@ void DrawSimulator::SetFailures(double rate, std::uint64_t seed)
     m_impl->failureRate = rate;
     m_impl->failures.seed(seed);
 }
+
+void DrawSimulator::Stall(SourceId source, std::chrono::seconds duration) { m_impl->SetStall(source, duration); }
 
 const DrawBook& DrawSimulator::Book() const { return m_impl->book; }
 

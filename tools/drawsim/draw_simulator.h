@@ -4,6 +4,7 @@
 #include "readers/sources.h"
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -27,10 +28,12 @@ struct SimulatorOptions {
     bool manualClock = false;
 };
 
-// Besides the pages, every port answers two controls: GET /_sim/now?t=YYYY-MM-DDTHH:MM:SS
-// sets the manual clock (GET /_sim/now shows the simulated time), and
-// GET /_sim/fail?rate=R&seed=N makes that fraction of page requests fail. The
-// same controls are member functions, for tests in the same process.
+// Besides the pages, every port answers three controls: GET /_sim/now?t=YYYY-MM-DDTHH:MM:SS
+// sets the manual clock (GET /_sim/now shows the simulated time),
+// GET /_sim/fail?rate=R&seed=N makes that fraction of page requests fail, and
+// GET /_sim/stall?source=S&seconds=N makes source S hold its requests unanswered
+// for N seconds of real time. The same controls are member functions, for tests
+// in the same process.
 class DrawSimulator final {
 public:
     explicit DrawSimulator(SimulatorOptions options);
@@ -58,6 +61,11 @@ public:
     // connection closed before any of the body; the choices come from a
     // generator seeded with `seed`, so a run repeats exactly.
     void SetFailures(double rate, std::uint64_t seed);
+    // For `duration` from now, every request to the source's port but a
+    // control is held unanswered until the stall ends, and then handled as
+    // usual; a duration of 0 ends a stall at once. A held request keeps one of
+    // the port's four serving threads, so a fifth waits behind them unlogged.
+    void Stall(SourceId source, std::chrono::seconds duration);
 
     const DrawBook& Book() const;
 

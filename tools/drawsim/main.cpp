@@ -23,7 +23,8 @@ constexpr std::string_view kUsage
       "Prints 'ports indo=N viet=N chongqing=N pk10=N' once listening, logs each request\n"
       "to stderr and stops on SIGINT or SIGTERM. With --clock manual, GET /_sim/now?t=\n"
       "YYYY-MM-DDTHH:MM:SS on any port sets the simulated time; on either clock,\n"
-      "GET /_sim/fail?rate=R&seed=N makes that fraction of page requests fail.\n"
+      "GET /_sim/fail?rate=R&seed=N makes that fraction of page requests fail, and\n"
+      "GET /_sim/stall?source=S&seconds=N holds source S's requests unanswered for N s.\n"
       "       yanchuan-drawsim --backfill DAYS DIR [--seed N]\n"
       "Writes the draws of the DAYS days before today as DIR/KIND.csv, one file a\n"
       "lottery, for the history to import, and exits.\n";

@@ -1,0 +1,548 @@
+#include "base/clock.h"
+#include "desk/schedule.h"
+#include "drawsim/draw_book.h"
+#include "net/curl_page_fetch.h"
+#include "readers/sources.h"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <charconv>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <poll.h>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+// Runs the real yanchuan-headless in live mode against the real
+// yanchuan-drawsim for some minutes of wall-clock time, under stress: a fifth
+// of the page requests dropped, the Vietnamese service holding its requests
+// unanswered for minutes in the middle, and every core kept busy. Then it
+// matches the simulator's request log against the schedule and prints, per
+// lottery, the reads due, the reads seen, those missed and those doubled, with
+// the headless process's peak resident size and how it ended on SIGTERM.
+//
+//   live_soak [--minutes N] [--seed N] [--bin DIR] [--keep]
+namespace {
+
+using namespace yanchuan;
+using namespace yanchuan::drawsim;
+using namespace std::chrono_literals;
+using Wall = std::chrono::system_clock;
+
+constexpr double kFailureRate = 0.2;
+constexpr SourceId kStalledSource = SourceId::Viet;
+// The headless process starts, and gets SIGTERM, at this second of a minute:
+// ten seconds clear of the nearest rule, so that the run's edges cut no read.
+constexpr int kEdgeSecond = 55;
+constexpr auto kExitLimit = 1s;
+
+// The page each lottery's reader asks its service for, as the log shows it.
+struct Page {
+    LotteryKind kind;
+    SourceId source;
+    std::string_view target;
+};
+
+constexpr std::array<Page, 6> kPages = {{
+    {LotteryKind::IndoOne, SourceId::Indo, "/others/draw_ffc.php"},
+    {LotteryKind::VietOne, SourceId::Viet, "/others/draw_ffc.php"},
+    {LotteryKind::IndoFive, SourceId::Indo, "/others/draw.php"},
+    {LotteryKind::VietFive, SourceId::Viet, "/others/draw.php"},
+    {LotteryKind::Chongqing, SourceId::Chongqing, "/Game/GetNum.aspx?iType=3"},
+    {LotteryKind::Pk10, SourceId::Pk10, "/bulletin/trax.html"},
+}};
+
+// One page request in the simulator's log.
+struct Request {
+    SimTime time = 0;
+    bool dropped = false;
+    bool held = false;
+    bool pending = false; // the page showed a pending draw: its reader fetches again
+};
+
+struct Tally {
+    int due = 0;
+    int seen = 0;
+    int missed = 0;
+    int doubled = 0;
+    int fetches = 0;
+    int dropped = 0;
+    int held = 0;
+    int stray = 0; // requests before the first read due
+    SimTime latestStart = 0; // the longest wait from a read's second to its first request
+};
+
+struct Options {
+    int minutes = 10;
+    std::uint64_t seed = 1;
+    std::filesystem::path bin = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+    bool keep = false;
+};
+
+template <typename T> bool ParseNumber(std::string_view text, T& value)
+{
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return !text.empty() && error == std::errc() && end == text.data() + text.size();
+}
+
+std::optional<Options> ParseOptions(int argc, char** argv)
+{
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--keep") {
+            options.keep = true;
+            continue;
+        }
+        if (i + 1 >= argc) {
+            return std::nullopt;
+        }
+        const std::string_view value = argv[++i];
+        bool ok = true;
+        if (arg == "--minutes") {
+            ok = ParseNumber(value, options.minutes) && options.minutes >= 1 && options.minutes <= 24 * 60;
+        } else if (arg == "--seed") {
+            ok = ParseNumber(value, options.seed);
+        } else if (arg == "--bin") {
+            options.bin = value;
+        } else {
+            ok = false;
+        }
+        if (!ok) {
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+std::string TimeLabel(SimTime t)
+{
+    const DateTime d = ToDateTime(t);
+    char text[24];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", d.hour, d.minute, d.second);
+    return text;
+}
+
+SimTime SimTimeOf(Wall::time_point t) { return ToSimTime(LocalDateTime(t)); }
+
+// A child process with its standard output and error sent to files, or its
+// output to a pipe when `outPipe` is given.
+std::optional<pid_t> Spawn(const std::filesystem::path& program, const std::vector<std::string>& args,
+    const std::vector<std::pair<std::string, std::string>>& env, const std::filesystem::path& out,
+    const std::filesystem::path& err, int* outPipe = nullptr)
+{
+    int pipeEnds[2] = {-1, -1};
+    if (outPipe && pipe(pipeEnds) != 0) {
+        return std::nullopt;
+    }
+    const pid_t child = fork();
+    if (child < 0) {
+        return std::nullopt;
+    }
+    if (child == 0) {
+        if (outPipe) {
+            dup2(pipeEnds[1], STDOUT_FILENO);
+            close(pipeEnds[0]);
+            close(pipeEnds[1]);
+        } else if (!std::freopen(out.c_str(), "w", stdout)) {
+            _exit(127);
+        }
+        if (!std::freopen(err.c_str(), "w", stderr)) {
+            _exit(127);
+        }
+        for (const auto& [name, value] : env) {
+            setenv(name.c_str(), value.c_str(), 1);
+        }
+        std::vector<char*> argv {const_cast<char*>(program.c_str())};
+        for (const std::string& arg : args) {
+            argv.push_back(const_cast<char*>(arg.c_str()));
+        }
+        argv.push_back(nullptr);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    if (outPipe) {
+        close(pipeEnds[1]);
+        *outPipe = pipeEnds[0];
+    }
+    return child;
+}
+
+// The child's exit status once it has ended within `limit`, or nothing.
+std::optional<int> WaitFor(pid_t child, std::chrono::milliseconds limit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        int status = 0;
+        if (waitpid(child, &status, WNOHANG) == child) {
+            return status;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return std::nullopt;
+        }
+        std::this_thread::sleep_for(5ms);
+    }
+}
+
+// The first line the child writes on the pipe, within `limit`.
+std::optional<std::string> ReadLine(int fd, std::chrono::milliseconds limit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    std::string line;
+    while (line.find('\n') == std::string::npos) {
+        const auto left
+            = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd in {fd, POLLIN, 0};
+        if (left <= 0ms || poll(&in, 1, static_cast<int>(left.count())) != 1) {
+            return std::nullopt;
+        }
+        char buffer[256];
+        const ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got <= 0) {
+            return std::nullopt;
+        }
+        line.append(buffer, static_cast<std::size_t>(got));
+    }
+    return line.substr(0, line.find('\n'));
+}
+
+// "ports indo=N viet=N chongqing=N pk10=N", by source.
+std::optional<std::array<int, 4>> ParsePorts(const std::string& line)
+{
+    std::istringstream in(line);
+    std::string word;
+    std::array<int, 4> ports {};
+    if (!(in >> word) || word != "ports") {
+        return std::nullopt;
+    }
+    for (const SourceId source : kAllSources) {
+        const std::string key = std::string(SourceKey(source)) + "=";
+        if (!(in >> word) || !word.starts_with(key)
+            || !ParseNumber(std::string_view(word).substr(key.size()), ports[static_cast<std::size_t>(source)])) {
+            return std::nullopt;
+        }
+    }
+    return ports;
+}
+
+// "VmHWM:     23456 kB" from /proc/PID/status, in kB.
+std::optional<long> PeakResidentKb(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.starts_with("VmHWM:")) {
+            std::istringstream in(line.substr(6));
+            long kb = 0;
+            if (in >> kb) {
+                return kb;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+// Busy threads, one a core, for as long as the object lives or until the
+// deadline, whichever comes first.
+class CpuHog {
+public:
+    CpuHog(unsigned threads, std::chrono::steady_clock::time_point deadline)
+    {
+        for (unsigned i = 0; i < threads; ++i) {
+            m_threads.emplace_back([this, deadline] {
+                std::uint64_t x = 1;
+                while (!m_stop.load(std::memory_order_relaxed) && std::chrono::steady_clock::now() < deadline) {
+                    for (int k = 0; k < 100000; ++k) {
+                        x = x * 6364136223846793005u + 1442695040888963407u;
+                    }
+                    m_sink.store(x, std::memory_order_relaxed);
+                }
+            });
+        }
+    }
+    ~CpuHog()
+    {
+        m_stop = true;
+        for (std::thread& thread : m_threads) {
+            thread.join();
+        }
+    }
+    CpuHog(const CpuHog&) = delete;
+    CpuHog& operator=(const CpuHog&) = delete;
+
+private:
+    std::atomic<bool> m_stop = false;
+    std::atomic<std::uint64_t> m_sink = 0; // keeps the work from being optimised away
+    std::vector<std::thread> m_threads;
+};
+
+// The page requests of each lottery in the simulator's log, in time order.
+std::map<LotteryKind, std::vector<Request>> ReadLog(const std::filesystem::path& path)
+{
+    std::map<LotteryKind, std::vector<Request>> requests;
+    std::ifstream log(path);
+    std::string line;
+    while (std::getline(log, line)) {
+        // "YYYY-MM-DD HH:MM:SS source GET target outcome"
+        constexpr std::size_t kStampLength = 19;
+        const std::optional<DateTime> stamp = ParseDateTime(std::string_view(line).substr(0, kStampLength));
+        if (!stamp || line.size() <= kStampLength) {
+            continue;
+        }
+        std::istringstream in(line.substr(kStampLength));
+        std::string source;
+        std::string method;
+        std::string target;
+        std::string outcome;
+        in >> source >> method >> target;
+        std::getline(in, outcome);
+        const auto* page = std::ranges::find_if(
+            kPages, [&](const Page& p) { return SourceKey(p.source) == source && p.target == target; });
+        if (page == kPages.end()) {
+            continue;
+        }
+        requests[page->kind].push_back({ToSimTime(*stamp), outcome.ends_with("dropped"), outcome.starts_with(" held "),
+            outcome.ends_with(" pending")});
+    }
+    for (auto& [kind, list] : requests) {
+        std::ranges::stable_sort(list, {}, &Request::time);
+    }
+    return requests;
+}
+
+// Matches a lottery's requests to its reads due. Each request belongs to the
+// latest read due at or before it (a lottery's reads are due a minute or more
+// apart); within one read, a request follows the one before only when that one
+// showed a pending draw and came in an earlier second, as a read pauses a
+// second before it fetches again. Any other request starts a read of its own.
+Tally Match(const std::vector<SimTime>& due, const std::vector<Request>& requests)
+{
+    Tally tally;
+    tally.due = static_cast<int>(due.size());
+    std::vector<int> readsOf(due.size(), 0);
+    std::vector<const Request*> lastOf(due.size(), nullptr);
+    for (const Request& request : requests) {
+        ++tally.fetches;
+        tally.dropped += request.dropped ? 1 : 0;
+        tally.held += request.held ? 1 : 0;
+        const auto after = std::ranges::upper_bound(due, request.time);
+        if (after == due.begin()) {
+            ++tally.stray;
+            continue;
+        }
+        const auto index = static_cast<std::size_t>(after - due.begin() - 1);
+        const Request* last = lastOf[index];
+        if (!last || !last->pending || last->time == request.time) {
+            ++readsOf[index];
+            if (!last) {
+                tally.latestStart = std::max(tally.latestStart, request.time - due[index]);
+            }
+        }
+        lastOf[index] = &request;
+    }
+    for (const int reads : readsOf) {
+        tally.seen += reads;
+        tally.missed += reads == 0 ? 1 : 0;
+        tally.doubled += std::max(reads - 1, 0);
+    }
+    return tally;
+}
+
+// The run's minute at which the stall starts: the one nearest the middle
+// whose next minute ends in 0 or 5, where the run has one, so that both
+// Vietnamese lotteries have a read due while the stall holds.
+int StallFrom(int minutes, int stallMinutes, Wall::time_point start)
+{
+    const int middle = (minutes - stallMinutes) / 2;
+    const int firstMinute = LocalDateTime(start).minute;
+    int best = middle;
+    int bestDistance = minutes;
+    for (int k = 0; k <= minutes - stallMinutes; ++k) {
+        if ((firstMinute + k + 1) % 5 == 0 && std::abs(k - middle) < bestDistance) {
+            best = k;
+            bestDistance = std::abs(k - middle);
+        }
+    }
+    return best;
+}
+
+int Fail(const std::string& message)
+{
+    std::cerr << "live_soak: " << message << '\n';
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::optional<Options> parsed = ParseOptions(argc, argv);
+    if (!parsed) {
+        return Fail("usage: live_soak [--minutes N] [--seed N] [--bin DIR] [--keep]");
+    }
+    const Options& options = *parsed;
+
+    const std::filesystem::path dir
+        = std::filesystem::temp_directory_path() / ("live_soak." + std::to_string(getpid()));
+    std::filesystem::create_directories(dir / "config" / "yanchuan");
+    std::filesystem::create_directories(dir / "data");
+    std::signal(SIGPIPE, SIG_IGN);
+
+    int portsPipe = -1;
+    const auto drawsim = Spawn(options.bin / "yanchuan-drawsim",
+        {"--indo-port", "0", "--viet-port", "0", "--chongqing-port", "0", "--pk10-port", "0", "--seed",
+            std::to_string(options.seed)},
+        {}, {}, dir / "drawsim.log", &portsPipe);
+    if (!drawsim) {
+        return Fail("cannot start yanchuan-drawsim");
+    }
+    const std::optional<std::string> portsLine = ReadLine(portsPipe, 10000ms);
+    const auto ports = portsLine ? ParsePorts(*portsLine) : std::nullopt;
+    if (!ports) {
+        kill(*drawsim, SIGKILL);
+        waitpid(*drawsim, nullptr, 0);
+        return Fail("yanchuan-drawsim told no ports; see " + (dir / "drawsim.log").string());
+    }
+    const auto portOf = [&](SourceId source) { return (*ports)[static_cast<std::size_t>(source)]; };
+
+    CurlPageFetch control;
+    const auto Control = [&](const std::string& target) {
+        const FetchedPage answer = control.Fetch("http://127.0.0.1:" + std::to_string(portOf(SourceId::Indo)) + target);
+        return answer.outcome.Succeeded() && !answer.body.empty();
+    };
+    if (!Control("/_sim/fail?rate=" + std::to_string(kFailureRate) + "&seed=" + std::to_string(options.seed))) {
+        kill(*drawsim, SIGTERM);
+        waitpid(*drawsim, nullptr, 0);
+        return Fail("yanchuan-drawsim refused the failure control");
+    }
+    {
+        std::ofstream ini(dir / "config" / "yanchuan" / "sources.ini");
+        ini << "[sources]\n";
+        for (const SourceId source : kAllSources) {
+            ini << SourceKey(source) << " = 127.0.0.1:" << portOf(source) << '\n';
+        }
+    }
+
+    // The start: the next second 55 of a minute on the wall clock.
+    const Wall::time_point now = std::chrono::floor<std::chrono::seconds>(Wall::now());
+    const int second = LocalDateTime(now).second;
+    const Wall::time_point start = now + std::chrono::seconds((kEdgeSecond - second + 59) % 60 + 1);
+    const Wall::time_point end = start + std::chrono::minutes(options.minutes);
+    const int stallMinutes = std::max(1, options.minutes / 5);
+    const Wall::time_point stallStart = start + std::chrono::minutes(StallFrom(options.minutes, stallMinutes, start));
+    const auto hogDeadline = std::chrono::steady_clock::now() + (end - Wall::now()) + 30s;
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    std::optional<CpuHog> hog(std::in_place, cores, hogDeadline);
+
+    std::this_thread::sleep_until(start);
+    const auto headless = Spawn(options.bin / "yanchuan-headless", {},
+        {{"XDG_CONFIG_HOME", (dir / "config").string()}, {"XDG_DATA_HOME", (dir / "data").string()}},
+        dir / "headless.out", dir / "headless.err");
+    if (!headless) {
+        return Fail("cannot start yanchuan-headless");
+    }
+    std::cout << "live soak: " << options.minutes << " min from " << TimeLabel(SimTimeOf(start)) << ", seed "
+              << options.seed << ", " << kFailureRate * 100 << "% of page requests dropped, "
+              << SourceKey(kStalledSource) << " stalled " << TimeLabel(SimTimeOf(stallStart)) << " to "
+              << TimeLabel(SimTimeOf(stallStart + std::chrono::minutes(stallMinutes))) << ", " << cores
+              << " busy threads" << std::endl;
+
+    std::optional<int> earlyEnd;
+    std::this_thread::sleep_until(stallStart);
+    earlyEnd = WaitFor(*headless, 0ms);
+    if (!earlyEnd
+        && !Control("/_sim/stall?source=" + std::string(SourceKey(kStalledSource))
+            + "&seconds=" + std::to_string(stallMinutes * 60))) {
+        std::cerr << "live_soak: yanchuan-drawsim refused the stall control\n";
+    }
+    std::this_thread::sleep_until(end);
+    std::optional<long> peakKb;
+    std::optional<int> status;
+    auto exitTime = 0ms;
+    if (!earlyEnd) {
+        earlyEnd = WaitFor(*headless, 0ms);
+    }
+    if (!earlyEnd) {
+        peakKb = PeakResidentKb(*headless);
+        const auto signalled = std::chrono::steady_clock::now();
+        kill(*headless, SIGTERM);
+        status = WaitFor(*headless, kExitLimit);
+        exitTime = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - signalled);
+        if (!status) {
+            kill(*headless, SIGKILL);
+            waitpid(*headless, nullptr, 0);
+        }
+    }
+    hog.reset();
+    kill(*drawsim, SIGTERM);
+    if (!WaitFor(*drawsim, 10000ms)) {
+        kill(*drawsim, SIGKILL);
+        waitpid(*drawsim, nullptr, 0);
+    }
+
+    // Every read the ticks from just after the start to just before the end run.
+    std::map<LotteryKind, std::vector<SimTime>> due;
+    for (SimTime t = SimTimeOf(start) + 1; t < SimTimeOf(end); ++t) {
+        for (const Operation& operation : ScheduledOperations(ToDateTime(t))) {
+            if (operation.verb == Operation::Verb::Read) {
+                due[operation.kind].push_back(t);
+            }
+        }
+    }
+    const auto requests = ReadLog(dir / "drawsim.log");
+
+    bool ok = true;
+    std::printf("\n%-10s %-9s %5s %5s %7s %8s %8s %8s %5s %6s %13s\n", "lottery", "service", "due", "seen", "missed",
+        "doubled", "fetches", "dropped", "held", "stray", "latest start");
+    for (const Page& page : kPages) {
+        const auto found = requests.find(page.kind);
+        const Tally tally = Match(due[page.kind], found == requests.end() ? std::vector<Request> {} : found->second);
+        const bool healthy = page.source != kStalledSource;
+        if (healthy && (tally.missed > 0 || tally.doubled > 0 || tally.stray > 0)) {
+            ok = false;
+        }
+        std::printf("%-10s %-9s %5d %5d %7d %8d %8d %8d %5d %6d %11llds\n", std::string(KindName(page.kind)).c_str(),
+            (std::string(SourceKey(page.source)) + (healthy ? "" : "*")).c_str(), tally.due, tally.seen, tally.missed,
+            tally.doubled, tally.fetches, tally.dropped, tally.held, tally.stray,
+            static_cast<long long>(tally.latestStart));
+    }
+    std::printf(
+        "* stalled for %d min; the other services must show no read missed, doubled or stray\n\n", stallMinutes);
+
+    if (earlyEnd) {
+        ok = false;
+        std::printf("yanchuan-headless ended before the run did, with status %d\n", *earlyEnd);
+    } else {
+        std::printf("yanchuan-headless peak resident size (VmHWM): %.1f MiB\n",
+            peakKb ? static_cast<double>(*peakKb) / 1024 : -1.0);
+        const bool exitedCleanly = status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
+        if (status) {
+            std::printf("on SIGTERM: exit status %d after %lld ms (limit %lld ms)\n",
+                WIFEXITED(*status) ? WEXITSTATUS(*status) : -1, static_cast<long long>(exitTime.count()),
+                static_cast<long long>(std::chrono::milliseconds(kExitLimit).count()));
+        } else {
+            std::printf("on SIGTERM: still running after %lld ms; killed\n",
+                static_cast<long long>(std::chrono::milliseconds(kExitLimit).count()));
+        }
+        ok = ok && exitedCleanly;
+    }
+    if (options.keep || !ok) {
+        std::printf("logs kept in %s\n", dir.c_str());
+    } else {
+        std::filesystem::remove_all(dir);
+    }
+    return ok ? 0 : 1;
+}
