@@ -26,7 +26,7 @@ DrawGrid::DrawGrid(DrawTableModel& model, QWidget* parent)
     setWordWrap(false);
     setTextElideMode(Qt::ElideNone);
     setCornerButtonEnabled(false);
-    setStyleSheet("QTableView { gridline-color: #C9CED6; background: white; }");
+    setStyleSheet(QStringLiteral("QTableView { gridline-color: #C9CED6; background: white; }"));
 
     connect(&m_model, &DrawTableModel::presentationChanged, this, &DrawGrid::ReadPresentation);
     connect(&m_model, &DrawTableModel::cursorMoved, this, &DrawGrid::FollowCursor);

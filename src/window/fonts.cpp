@@ -6,11 +6,13 @@ namespace yanchuan::fonts {
 
 void SetUpFonts()
 {
-    QFont::insertSubstitutions(kSimSun, {"Noto Serif CJK SC"});
-    QFont::insertSubstitutions(kSong, {"Noto Serif CJK SC"});
-    QFont::insertSubstitutions(kYaHei, {"Noto Sans CJK SC"});
+    const QString serif = QStringLiteral("Noto Serif CJK SC");
+    const QString sans = QStringLiteral("Noto Sans CJK SC");
+    QFont::insertSubstitutions(QString::fromUtf8(kSimSun), {serif});
+    QFont::insertSubstitutions(QString::fromUtf8(kSong), {serif});
+    QFont::insertSubstitutions(QString::fromUtf8(kYaHei), {sans});
     // The clock label asks for it in bold: the stand-in for a heavy display face.
-    QFont::insertSubstitutions(kStencil, {"Noto Sans CJK SC"});
+    QFont::insertSubstitutions(QString::fromUtf8(kStencil), {sans});
     QApplication::setFont(FaceAt(kDefaultFace, kDefaultPixelSize));
 }
 

@@ -105,7 +105,7 @@ MainWindow::MainWindow(Desk& desk, QWidget* parent)
     m_clock->setFont(clockFont);
     // A dark panel, like a clock's display, over the tab control's corner
     // whose border would otherwise run through the digits.
-    m_clock->setStyleSheet("QLabel { color: #FF0000; background-color: #1E2024; border-radius: 6px; }");
+    m_clock->setStyleSheet(QStringLiteral("QLabel { color: #FF0000; background-color: #1E2024; border-radius: 6px; }"));
 
     for (const SourceId source : kAllSources) {
         auto* cell = new StatusCell(QStringLiteral("status_") + QString::fromLatin1(SourceKey(source)), this);

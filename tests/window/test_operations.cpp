@@ -43,7 +43,8 @@ private slots:
         ShowPage(*m_rig, kind);
         const PageControls page = ControlsOf(*m_rig, kind);
         QTest::mouseClick(page.read, Qt::LeftButton);
-        const QStringList firstRow = {"1", "20260311-118", "3", "0", "8", "1", "5"};
+        const QStringList firstRow = {QStringLiteral("1"), QStringLiteral("20260311-118"), QStringLiteral("3"),
+            QStringLiteral("0"), QStringLiteral("8"), QStringLiteral("1"), QStringLiteral("5")};
         for (int c = 0; c < firstRow.size(); ++c) {
             QCOMPARE(CellShown(page.grid, 1, c), firstRow[c]);
         }

@@ -123,10 +123,10 @@ private slots:
             const int index = static_cast<int>(IndexOf(p.kind));
             QCOMPARE(tabs->tabText(index), QString::fromUtf8(p.caption));
             QWidget* page = tabs->widget(index);
-            auto* grid = page->findChild<QTableView*>(p.grid);
-            auto* log = page->findChild<QPlainTextEdit*>(p.log);
-            auto* read = page->findChild<QPushButton*>(p.read);
-            auto* analyse = page->findChild<QPushButton*>(p.analyse);
+            auto* grid = page->findChild<QTableView*>(QString::fromUtf8(p.grid));
+            auto* log = page->findChild<QPlainTextEdit*>(QString::fromUtf8(p.log));
+            auto* read = page->findChild<QPushButton*>(QString::fromUtf8(p.read));
+            auto* analyse = page->findChild<QPushButton*>(QString::fromUtf8(p.analyse));
             QVERIFY2(grid && log && read && analyse, p.caption);
             QCOMPARE(grid->geometry(), QRect(32, 72, 736, 288));
             QCOMPARE(log->geometry(), QRect(32, 392, 408, 208));

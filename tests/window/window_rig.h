@@ -60,6 +60,8 @@ public:
     MainWindow& Window() { return m_window; }
 
     template <typename T> T* Find(const QString& name) { return m_window.findChild<T*>(name); }
+    // The object names of the form are UTF-8 literals.
+    template <typename T> T* Find(const char* name) { return Find<T>(QString::fromUtf8(name)); }
 
 private:
     QtEventPump m_events;

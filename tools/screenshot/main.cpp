@@ -66,7 +66,7 @@ int Run(const std::string& out, int page)
         }
     }
 
-    auto* tabs = window.findChild<QTabWidget*>("高级选择夹1");
+    auto* tabs = window.findChild<QTabWidget*>(QStringLiteral("高级选择夹1"));
     tabs->setCurrentIndex(page);
     QApplication::processEvents();
     if (!window.grab().save(QString::fromStdString(out), "PNG")) {
