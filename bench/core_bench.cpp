@@ -1,5 +1,6 @@
 #include "base/gbk_texts.h"
 #include "drawsim/draw_pages.h"
+#include "drawsim/page_texts.h"
 #include "forecast/last_two_kill.h"
 #include "forecast/pk10_forecast.h"
 #include "model/draw_tables.h"

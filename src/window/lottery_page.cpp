@@ -2,6 +2,7 @@
 
 #include "base/gbk_texts.h"
 #include "codec/gbk_codec.h"
+#include "window/captions.h"
 #include "window/draw_grid.h"
 #include "window/fonts.h"
 #include "window/kill_log_view.h"

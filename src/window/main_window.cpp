@@ -3,6 +3,7 @@
 #include "base/gbk_texts.h"
 #include "codec/gbk_codec.h"
 #include "qt/second_ticker.h"
+#include "window/captions.h"
 #include "window/fonts.h"
 #include "window/lottery_page.h"
 

@@ -1,5 +1,7 @@
 #include "base/gbk_texts.h"
 #include "codec/gbk_codec.h"
+#include "drawsim/page_texts.h"
+#include "window/captions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #include "draw_pages.h"
 
 #include "base/gbk_texts.h"
+#include "page_texts.h"
 
 namespace yanchuan::drawsim {
 
