@@ -25,6 +25,38 @@ WallTime WallTimeOf(const DateTime& local)
     return std::chrono::system_clock::from_time_t(std::mktime(&fields));
 }
 
+std::optional<DateTime> ParseDateTime(std::string_view text, std::string_view separators)
+{
+    constexpr std::string_view kShape = "dddd-dd-dd_dd:dd:dd";
+    if (text.size() != kShape.size()) {
+        return std::nullopt;
+    }
+    for (std::size_t i = 0; i < kShape.size(); ++i) {
+        const char c = text[i];
+        const bool fits = kShape[i] == 'd' ? c >= '0' && c <= '9'
+            : kShape[i] == '_'             ? separators.find(c) != std::string_view::npos
+                                           : c == kShape[i];
+        if (!fits) {
+            return std::nullopt;
+        }
+    }
+    const auto field = [&](std::size_t at, std::size_t length) {
+        int value = 0;
+        for (const char c : text.substr(at, length)) {
+            value = value * 10 + (c - '0');
+        }
+        return value;
+    };
+    const DateTime dt {field(0, 4), field(5, 2), field(8, 2), field(11, 2), field(14, 2), field(17, 2)};
+    using namespace std::chrono;
+    const year_month_day date {
+        year {dt.year}, month {static_cast<unsigned>(dt.month)}, day {static_cast<unsigned>(dt.day)}};
+    if (!date.ok() || dt.hour > 23 || dt.minute > 59 || dt.second > 59) {
+        return std::nullopt;
+    }
+    return dt;
+}
+
 DateTime SystemClock::CurrentTime() const { return LocalDateTime(Now()); }
 
 } // namespace yanchuan

@@ -3,6 +3,8 @@
 #include "base/text_ops.h"
 
 #include <chrono>
+#include <optional>
+#include <string_view>
 
 // The local wall clock, read to the second, behind an interface so that the
 // schedule and the forecasts can be driven by a clock that a test sets.
@@ -36,6 +38,10 @@ using WallTime = std::chrono::system_clock::time_point;
 DateTime LocalDateTime(WallTime t);
 // The point on the wall clock where a local date and time begins.
 WallTime WallTimeOf(const DateTime& local);
+
+// "YYYY-MM-DD HH:MM:SS" as a real date and time, with one of `separators`
+// between the date and the time; nothing for any other text.
+std::optional<DateTime> ParseDateTime(std::string_view text, std::string_view separators = " ");
 
 class Clock {
 public:

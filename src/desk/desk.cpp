@@ -183,12 +183,10 @@ void Desk::TickAt(const DateTime& now)
     if (m_listener) {
         m_listener->ClockTextChanged(m_clockText);
     }
-    for (const ScheduleRule& rule : AutoRunSchedule()) {
-        if (RuleFires(rule, now)) {
-            m_events.ProcessEvents();
-            for (const Operation& operation : rule.Operations()) {
-                Run(operation);
-            }
+    for (const ScheduleRule* rule : FiringRules(now)) {
+        m_events.ProcessEvents();
+        for (const Operation& operation : rule->Operations()) {
+            Run(operation);
         }
     }
 }

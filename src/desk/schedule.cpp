@@ -69,13 +69,22 @@ bool RuleFires(const ScheduleRule& rule, const DateTime& now)
     return inHours && onMinute && SameText(SS, rule.second);
 }
 
+std::vector<const ScheduleRule*> FiringRules(const DateTime& now)
+{
+    std::vector<const ScheduleRule*> firing;
+    for (const ScheduleRule& rule : AutoRunSchedule()) {
+        if (RuleFires(rule, now)) {
+            firing.push_back(&rule);
+        }
+    }
+    return firing;
+}
+
 std::vector<Operation> ScheduledOperations(const DateTime& now)
 {
     std::vector<Operation> operations;
-    for (const ScheduleRule& rule : AutoRunSchedule()) {
-        if (RuleFires(rule, now)) {
-            operations.insert(operations.end(), rule.Operations().begin(), rule.Operations().end());
-        }
+    for (const ScheduleRule* rule : FiringRules(now)) {
+        operations.insert(operations.end(), rule->Operations().begin(), rule->Operations().end());
     }
     return operations;
 }

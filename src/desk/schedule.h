@@ -45,6 +45,9 @@ Text ClockText(const DateTime& now);
 // Whether the rule fires at this reading of the clock.
 bool RuleFires(const ScheduleRule& rule, const DateTime& now);
 
+// The rules that fire at this reading, in the schedule's order.
+std::vector<const ScheduleRule*> FiringRules(const DateTime& now);
+
 // Every operation that the rules firing at this reading run, in order: what a
 // tick at that second does.
 std::vector<Operation> ScheduledOperations(const DateTime& now);

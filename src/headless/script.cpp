@@ -48,14 +48,6 @@ template <typename Number> std::optional<Number> ParseNumber(std::string_view te
     return value;
 }
 
-bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
-int DaysInMonth(int year, int month)
-{
-    constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && IsLeapYear(year) ? 29 : days[month - 1];
-}
-
 } // namespace
 
 void ScriptEvents::Pause(std::chrono::milliseconds duration)
@@ -63,28 +55,6 @@ void ScriptEvents::Pause(std::chrono::milliseconds duration)
     if (duration.count() > 0) {
         std::this_thread::sleep_for(duration);
     }
-}
-
-std::optional<DateTime> ParseDateTime(std::string_view text)
-{
-    // YYYY-MM-DD HH:MM:SS
-    constexpr std::string_view shape = "dddd-dd-dd dd:dd:dd";
-    if (text.size() != shape.size()) {
-        return std::nullopt;
-    }
-    for (std::size_t i = 0; i < shape.size(); ++i) {
-        const bool digit = text[i] >= '0' && text[i] <= '9';
-        if (shape[i] == 'd' ? !digit : text[i] != shape[i]) {
-            return std::nullopt;
-        }
-    }
-    auto field = [&](std::size_t at, std::size_t length) { return *ParseNumber<int>(text.substr(at, length)); };
-    const DateTime dt {field(0, 4), field(5, 2), field(8, 2), field(11, 2), field(14, 2), field(17, 2)};
-    if (dt.month < 1 || dt.month > 12 || dt.day < 1 || dt.day > DaysInMonth(dt.year, dt.month) || dt.hour > 23
-        || dt.minute > 59 || dt.second > 59) {
-        return std::nullopt;
-    }
-    return dt;
 }
 
 ScriptRunner::ScriptRunner(Desk& desk, ScriptClock& clock, std::ostream& out, std::ostream& err, bool raw)

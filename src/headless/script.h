@@ -65,7 +65,4 @@ private:
     bool m_trace = false;
 };
 
-// "YYYY-MM-DD HH:MM:SS", a real date and time.
-std::optional<DateTime> ParseDateTime(std::string_view text);
-
 } // namespace yanchuan

@@ -13,7 +13,7 @@ namespace {
 
 SimTime At(const char* text)
 {
-    const std::optional<DateTime> time = ParseDateTime(text);
+    const std::optional<DateTime> time = ParseDateTime(text, "T ");
     EXPECT_TRUE(time) << text;
     return time ? ToSimTime(*time) : 0;
 }
@@ -199,7 +199,7 @@ TEST(DrawBook, ParsesOnlyValidTimes)
         {"", std::nullopt},
     };
     for (const auto& [text, expected] : cases) {
-        EXPECT_EQ(ParseDateTime(text), expected) << '"' << text << '"';
+        EXPECT_EQ(ParseDateTime(text, "T "), expected) << '"' << text << '"';
     }
 }
 

@@ -14,7 +14,7 @@ namespace {
 using testing::ExpectTableShows;
 using testing::FakeFetch;
 
-SimTime At(const char* text) { return ToSimTime(ParseDateTime(text).value()); }
+SimTime At(const char* text) { return ToSimTime(ParseDateTime(text, "T ").value()); }
 
 struct PageOf {
     LotteryKind kind;

@@ -142,14 +142,6 @@ std::vector<int> DrawNumbers(std::uint64_t seed, LotteryKind kind, std::int64_t 
     return digits;
 }
 
-bool ReadNumber(std::string_view text, std::size_t at, std::size_t length, int& value)
-{
-    const char* first = text.data() + at;
-    const char* last = first + length;
-    const auto [end, error] = std::from_chars(first, last, value);
-    return error == std::errc() && end == last && std::all_of(first, last, [](char c) { return c >= '0' && c <= '9'; });
-}
-
 } // namespace
 
 SimTime ToSimTime(const DateTime& time)
@@ -169,28 +161,6 @@ DateTime ToDateTime(SimTime time)
     return DateTime {static_cast<int>(date.year()), static_cast<int>(static_cast<unsigned>(date.month())),
         static_cast<int>(static_cast<unsigned>(date.day())), static_cast<int>(second / kHour),
         static_cast<int>(second % kHour / kMinute), static_cast<int>(second % kMinute)};
-}
-
-std::optional<DateTime> ParseDateTime(std::string_view text)
-{
-    // YYYY-MM-DDTHH:MM:SS
-    if (text.size() != 19 || text[4] != '-' || text[7] != '-' || (text[10] != 'T' && text[10] != ' ') || text[13] != ':'
-        || text[16] != ':') {
-        return std::nullopt;
-    }
-    DateTime time;
-    if (!ReadNumber(text, 0, 4, time.year) || !ReadNumber(text, 5, 2, time.month) || !ReadNumber(text, 8, 2, time.day)
-        || !ReadNumber(text, 11, 2, time.hour) || !ReadNumber(text, 14, 2, time.minute)
-        || !ReadNumber(text, 17, 2, time.second)) {
-        return std::nullopt;
-    }
-    using namespace std::chrono;
-    const year_month_day date {
-        year {time.year}, month {static_cast<unsigned>(time.month)}, day {static_cast<unsigned>(time.day)}};
-    if (!date.ok() || time.hour > 23 || time.minute > 59 || time.second > 59) {
-        return std::nullopt;
-    }
-    return time;
 }
 
 int DrawsPerDay(LotteryKind kind) { return CountOf(RunsOf(kind)); }

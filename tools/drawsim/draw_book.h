@@ -20,8 +20,6 @@ inline constexpr SimTime kSecondsPerDay = 86400;
 
 SimTime ToSimTime(const DateTime& time);
 DateTime ToDateTime(SimTime time);
-// "YYYY-MM-DDTHH:MM:SS", or with a space for the T; nothing when it is not a valid time.
-std::optional<DateTime> ParseDateTime(std::string_view text);
 
 // One draw of one lottery.
 struct Draw {

@@ -231,7 +231,7 @@ void DrawSimulator::Impl::ControlNow(const httplib::Request& request, httplib::R
         Answer(response, 409, "the clock is real: start with --clock manual to set it");
         return;
     }
-    const std::optional<DateTime> time = ParseDateTime(request.get_param_value("t"));
+    const std::optional<DateTime> time = ParseDateTime(request.get_param_value("t"), "T ");
     if (!time) {
         Answer(response, 400, "t must be a time YYYY-MM-DDTHH:MM:SS");
         return;
