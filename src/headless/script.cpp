@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <istream>
 #include <ostream>
@@ -16,8 +17,6 @@
 namespace yanchuan {
 
 namespace {
-
-using Error = std::optional<std::string>;
 
 std::vector<std::string_view> SplitWords(std::string_view line)
 {
@@ -76,16 +75,231 @@ void ScriptRunner::OperationStarted(const Operation& operation)
     }
 }
 
-void ScriptRunner::PrintHistory(LotteryKind kind, std::optional<std::int64_t> count)
+const std::vector<ScriptRunner::Command>& ScriptRunner::Commands()
 {
+    constexpr std::size_t kAnyNumber = SIZE_MAX;
+    static const std::vector<Command> commands = {
+        {"source", "source SOURCE HOST", 3, 3, &ScriptRunner::Source},
+        {"now", "now YYYY-MM-DD HH:MM:SS", 3, 3, &ScriptRunner::Now},
+        {"read", "read KIND", 2, 2, &ScriptRunner::Read},
+        {"analyse", "analyse KIND", 2, 2, &ScriptRunner::Analyse},
+        {"table", "table KIND", 2, 2, &ScriptRunner::PrintTable},
+        {"cursor", "cursor KIND", 2, 2, &ScriptRunner::PrintCursor},
+        {"log", "log KIND", 2, 2, &ScriptRunner::PrintLog},
+        {"history", "history KIND [N]", 2, 3, &ScriptRunner::PrintHistory},
+        {"backtest", "backtest KIND", 2, 2, &ScriptRunner::PrintBacktest},
+        {"click", "click KIND ROW COL", 4, 4, &ScriptRunner::Click},
+        {"type", "type KIND TEXT", 2, kAnyNumber, &ScriptRunner::Type},
+        {"tick", "tick", 1, 1, &ScriptRunner::Tick},
+        {"pause", "pause MS", 2, 2, &ScriptRunner::Pause},
+        {"clock", "clock", 1, 1, &ScriptRunner::PrintClock},
+        {"trace", "trace on|off", 2, 2, &ScriptRunner::Trace},
+    };
+    return commands;
+}
+
+std::optional<std::string> ScriptRunner::RunLine(std::string_view text)
+{
+    const Line line {text, SplitWords(text)};
+    if (line.words.empty() || line.words.front().starts_with('#')) {
+        return std::nullopt;
+    }
+    const std::string_view name = line.words.front();
+    for (const Command& command : Commands()) {
+        if (command.name == name) {
+            if (line.words.size() < command.minWords || line.words.size() > command.maxWords) {
+                return "usage: " + std::string(command.usage);
+            }
+            return (this->*command.run)(line);
+        }
+    }
+    return "unknown command " + Quoted(name);
+}
+
+std::string ScriptRunner::Quoted(std::string_view word) const { return "'" + EscapeScriptText(word, m_raw) + "'"; }
+
+ScriptRunner::Error ScriptRunner::KindOf(const Line& line, LotteryKind& kind) const
+{
+    const auto parsed = KindFromName(line.words[1]);
+    if (!parsed) {
+        return "unknown lottery " + Quoted(line.words[1])
+            + " (one of Pk10, Chongqing, VietFive, IndoFive, VietOne, IndoOne)";
+    }
+    kind = *parsed;
+    return std::nullopt;
+}
+
+ScriptRunner::Error ScriptRunner::Source(const Line& line)
+{
+    const auto source = SourceFromKey(line.words[1]);
+    if (!source) {
+        return "unknown source " + Quoted(line.words[1]) + " (one of indo, viet, chongqing, pk10)";
+    }
+    if (const auto problem = HostProblem(line.words[2])) {
+        return "bad host " + Quoted(line.words[2]) + ": " + std::string(*problem);
+    }
+    m_desk.SetHost(*source, std::string(line.words[2]));
+    return std::nullopt;
+}
+
+ScriptRunner::Error ScriptRunner::Now(const Line& line)
+{
+    const std::string text = std::string(line.words[1]) + " " + std::string(line.words[2]);
+    const auto now = ParseDateTime(text);
+    if (!now) {
+        return "bad time " + Quoted(text) + " (YYYY-MM-DD HH:MM:SS)";
+    }
+    m_clock.Set(*now);
+    return std::nullopt;
+}
+
+ScriptRunner::Error ScriptRunner::Read(const Line& line)
+{
+    LotteryKind kind {};
+    if (auto error = KindOf(line, kind)) {
+        return error;
+    }
+    m_desk.Read(kind);
+    return std::nullopt;
+}
+
+ScriptRunner::Error ScriptRunner::Analyse(const Line& line)
+{
+    LotteryKind kind {};
+    if (auto error = KindOf(line, kind)) {
+        return error;
+    }
+    m_desk.Analyse(kind);
+    return std::nullopt;
+}
+
+ScriptRunner::Error ScriptRunner::Click(const Line& line)
+{
+    LotteryKind kind {};
+    if (auto error = KindOf(line, kind)) {
+        return error;
+    }
+    const auto row = ParseNumber<Int>(line.words[2]);
+    const auto column = ParseNumber<Int>(line.words[3]);
+    if (!row || !column) {
+        return "bad number " + Quoted(row ? line.words[3] : line.words[2]);
+    }
+    m_desk.ClickCell(kind, *row, *column);
+    return std::nullopt;
+}
+
+ScriptRunner::Error ScriptRunner::Type(const Line& line)
+{
+    LotteryKind kind {};
+    if (auto error = KindOf(line, kind)) {
+        return error;
+    }
+    // TEXT is the rest of the line after the one space that follows KIND.
+    const std::size_t kindEnd
+        = static_cast<std::size_t>(line.words[1].data() - line.text.data()) + line.words[1].size();
+    const std::string_view text = kindEnd < line.text.size() ? line.text.substr(kindEnd + 1) : std::string_view();
+    std::string error;
+    const auto gbk = UnescapeText(text, m_raw, error);
+    if (!gbk) {
+        return error;
+    }
+    m_desk.EditLog(kind, *gbk);
+    return std::nullopt;
+}
+
+ScriptRunner::Error ScriptRunner::Tick(const Line&)
+{
+    m_desk.ClockTick();
+    return std::nullopt;
+}
+
+ScriptRunner::Error ScriptRunner::Pause(const Line& line)
+{
+    // A read waits this long before each new fetch of a page that still shows
+    // a pending draw, maybe many times over: more than a minute is a slip of
+    // the keyboard that would leave the script hanging.
+    constexpr int kMaxPauseMs = 60000;
+    const auto ms = ParseNumber<int>(line.words[1]);
+    if (!ms || *ms < 0 || *ms > kMaxPauseMs) {
+        return "bad number " + Quoted(line.words[1]) + " (milliseconds, 0 to " + std::to_string(kMaxPauseMs) + ")";
+    }
+    m_desk.SetPendingPause(std::chrono::milliseconds(*ms));
+    return std::nullopt;
+}
+
+ScriptRunner::Error ScriptRunner::Trace(const Line& line)
+{
+    if (line.words[1] != "on" && line.words[1] != "off") {
+        return std::string("usage: trace on|off");
+    }
+    m_trace = line.words[1] == "on";
+    return std::nullopt;
+}
+
+ScriptRunner::Error ScriptRunner::PrintTable(const Line& line)
+{
+    LotteryKind kind {};
+    if (auto error = KindOf(line, kind)) {
+        return error;
+    }
+    const DrawTable& table = m_desk.Table(kind);
+    for (Int r = 0; r < table.RowCount(); ++r) {
+        for (Int c = 0; c < table.ColumnCount(); ++c) {
+            m_out << (c > 0 ? "\t" : "") << EscapeText(table.CellText(r, c), m_raw);
+        }
+        m_out << '\n';
+    }
+    return std::nullopt;
+}
+
+ScriptRunner::Error ScriptRunner::PrintCursor(const Line& line)
+{
+    LotteryKind kind {};
+    if (auto error = KindOf(line, kind)) {
+        return error;
+    }
+    const DrawTable& table = m_desk.Table(kind);
+    m_out << table.CurrentRow() << ' ' << table.CurrentColumn() << '\n';
+    return std::nullopt;
+}
+
+ScriptRunner::Error ScriptRunner::PrintLog(const Line& line)
+{
+    LotteryKind kind {};
+    if (auto error = KindOf(line, kind)) {
+        return error;
+    }
+    m_out << EscapeText(m_desk.Log(kind).KillLogText(), m_raw) << '\n';
+    return std::nullopt;
+}
+
+ScriptRunner::Error ScriptRunner::PrintClock(const Line&)
+{
+    m_out << EscapeText(m_desk.ClockLabel(), m_raw) << '\n';
+    return std::nullopt;
+}
+
+ScriptRunner::Error ScriptRunner::PrintHistory(const Line& line)
+{
+    LotteryKind kind {};
+    if (auto error = KindOf(line, kind)) {
+        return error;
+    }
+    std::optional<std::int64_t> count;
+    if (line.words.size() == 3) {
+        count = ParseNumber<std::int64_t>(line.words[2]);
+        if (!count || *count < 0) {
+            return "bad number " + Quoted(line.words[2]) + " (how many draws, 0 or more)";
+        }
+    }
     HistoryStore* history = m_desk.History();
     if (!history) {
-        return;
+        return std::nullopt;
     }
     const DbResult<std::vector<HistoryDraw>> draws = history->Newest(kind, count);
     if (!draws.Ok()) {
         m_err << "history: " << draws.Error().message << '\n';
-        return;
+        return std::nullopt;
     }
     for (const HistoryDraw& draw : draws.Value()) {
         const std::vector<std::string> cells = DrawCells(kind, draw);
@@ -94,176 +308,25 @@ void ScriptRunner::PrintHistory(LotteryKind kind, std::optional<std::int64_t> co
         }
         m_out << '\n';
     }
+    return std::nullopt;
 }
 
-void ScriptRunner::PrintBacktest(LotteryKind kind)
+ScriptRunner::Error ScriptRunner::PrintBacktest(const Line& line)
 {
+    LotteryKind kind {};
+    if (auto error = KindOf(line, kind)) {
+        return error;
+    }
     std::vector<HistoryDraw> draws;
     if (HistoryStore* history = m_desk.History()) {
         DbResult<std::vector<HistoryDraw>> stored = history->InPeriodOrder(kind);
         if (!stored.Ok()) {
             m_err << "history: " << stored.Error().message << '\n';
-            return;
+            return std::nullopt;
         }
         draws = std::move(stored).Value();
     }
     m_out << FormatBacktest(Backtest(kind, draws)) << '\n';
-}
-
-std::optional<std::string> ScriptRunner::RunLine(std::string_view line)
-{
-    const std::vector<std::string_view> words = SplitWords(line);
-    if (words.empty() || words.front().starts_with('#')) {
-        return std::nullopt;
-    }
-    const std::string_view command = words.front();
-    auto quoted = [&](std::string_view text) { return "'" + EscapeScriptText(text, m_raw) + "'"; };
-
-    auto expectWords = [&](std::size_t count, std::string_view usage) -> Error {
-        if (words.size() != count) {
-            return "usage: " + std::string(usage);
-        }
-        return std::nullopt;
-    };
-    auto kindAt = [&](std::size_t i, LotteryKind& kind) -> Error {
-        const auto parsed = KindFromName(words[i]);
-        if (!parsed) {
-            return "unknown lottery " + quoted(words[i])
-                + " (one of Pk10, Chongqing, VietFive, IndoFive, VietOne, IndoOne)";
-        }
-        kind = *parsed;
-        return std::nullopt;
-    };
-
-    LotteryKind kind {};
-    if (command == "source") {
-        if (auto e = expectWords(3, "source SOURCE HOST")) {
-            return e;
-        }
-        const auto source = SourceFromKey(words[1]);
-        if (!source) {
-            return "unknown source " + quoted(words[1]) + " (one of indo, viet, chongqing, pk10)";
-        }
-        if (const auto problem = HostProblem(words[2])) {
-            return "bad host " + quoted(words[2]) + ": " + std::string(*problem);
-        }
-        m_desk.SetHost(*source, std::string(words[2]));
-    } else if (command == "now") {
-        if (words.size() != 3) {
-            return std::string("usage: now YYYY-MM-DD HH:MM:SS");
-        }
-        const std::string text = std::string(words[1]) + " " + std::string(words[2]);
-        const auto now = ParseDateTime(text);
-        if (!now) {
-            return "bad time " + quoted(text) + " (YYYY-MM-DD HH:MM:SS)";
-        }
-        m_clock.Set(*now);
-    } else if (command == "read" || command == "analyse" || command == "table" || command == "cursor"
-        || command == "log") {
-        if (auto e = expectWords(2, std::string(command) + " KIND")) {
-            return e;
-        }
-        if (auto e = kindAt(1, kind)) {
-            return e;
-        }
-        if (command == "read") {
-            m_desk.Read(kind);
-        } else if (command == "analyse") {
-            m_desk.Analyse(kind);
-        } else if (command == "table") {
-            const DrawTable& table = m_desk.Table(kind);
-            for (Int r = 0; r < table.RowCount(); ++r) {
-                for (Int c = 0; c < table.ColumnCount(); ++c) {
-                    m_out << (c > 0 ? "\t" : "") << EscapeText(table.CellText(r, c), m_raw);
-                }
-                m_out << '\n';
-            }
-        } else if (command == "cursor") {
-            const DrawTable& table = m_desk.Table(kind);
-            m_out << table.CurrentRow() << ' ' << table.CurrentColumn() << '\n';
-        } else {
-            m_out << EscapeText(m_desk.Log(kind).KillLogText(), m_raw) << '\n';
-        }
-    } else if (command == "history" || command == "backtest") {
-        const bool history = command == "history";
-        if (words.size() < 2 || words.size() > (history ? 3U : 2U)) {
-            return std::string(history ? "usage: history KIND [N]" : "usage: backtest KIND");
-        }
-        if (auto e = kindAt(1, kind)) {
-            return e;
-        }
-        std::optional<std::int64_t> count;
-        if (words.size() == 3) {
-            count = ParseNumber<std::int64_t>(words[2]);
-            if (!count || *count < 0) {
-                return "bad number " + quoted(words[2]) + " (how many draws, 0 or more)";
-            }
-        }
-        if (history) {
-            PrintHistory(kind, count);
-        } else {
-            PrintBacktest(kind);
-        }
-    } else if (command == "click") {
-        if (auto e = expectWords(4, "click KIND ROW COL")) {
-            return e;
-        }
-        if (auto e = kindAt(1, kind)) {
-            return e;
-        }
-        const auto row = ParseNumber<Int>(words[2]);
-        const auto column = ParseNumber<Int>(words[3]);
-        if (!row || !column) {
-            return "bad number " + quoted(row ? words[3] : words[2]);
-        }
-        m_desk.ClickCell(kind, *row, *column);
-    } else if (command == "type") {
-        if (words.size() < 2) {
-            return std::string("usage: type KIND TEXT");
-        }
-        if (auto e = kindAt(1, kind)) {
-            return e;
-        }
-        // TEXT is the rest of the line after the one space that follows KIND.
-        const std::size_t kindEnd = static_cast<std::size_t>(words[1].data() - line.data()) + words[1].size();
-        const std::string_view text = kindEnd < line.size() ? line.substr(kindEnd + 1) : std::string_view();
-        std::string error;
-        const auto gbk = UnescapeText(text, m_raw, error);
-        if (!gbk) {
-            return error;
-        }
-        m_desk.EditLog(kind, *gbk);
-    } else if (command == "tick") {
-        if (auto e = expectWords(1, "tick")) {
-            return e;
-        }
-        m_desk.ClockTick();
-    } else if (command == "pause") {
-        if (auto e = expectWords(2, "pause MS")) {
-            return e;
-        }
-        // A read waits this long before each new fetch of a page that still
-        // shows a pending draw, maybe many times over: more than a minute is a
-        // slip of the keyboard that would leave the script hanging.
-        constexpr int kMaxPauseMs = 60000;
-        const auto ms = ParseNumber<int>(words[1]);
-        if (!ms || *ms < 0 || *ms > kMaxPauseMs) {
-            return "bad number " + quoted(words[1]) + " (milliseconds, 0 to " + std::to_string(kMaxPauseMs) + ")";
-        }
-        m_desk.SetPendingPause(std::chrono::milliseconds(*ms));
-    } else if (command == "clock") {
-        if (auto e = expectWords(1, "clock")) {
-            return e;
-        }
-        m_out << EscapeText(m_desk.ClockLabel(), m_raw) << '\n';
-    } else if (command == "trace") {
-        if (words.size() != 2 || (words[1] != "on" && words[1] != "off")) {
-            return std::string("usage: trace on|off");
-        }
-        m_trace = words[1] == "on";
-    } else {
-        return "unknown command " + quoted(command);
-    }
     return std::nullopt;
 }
 

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace yanchuan {
 
@@ -53,10 +54,47 @@ public:
     void OperationStarted(const Operation& operation) override;
 
 private:
+    using Error = std::optional<std::string>;
+
+    // One line of a script: its text and its words, the first the command's name.
+    struct Line {
+        std::string_view text;
+        std::vector<std::string_view> words;
+    };
+
+    // A command: its name, its usage, how many words it takes with its name,
+    // and what it does; the table of them is the script language.
+    struct Command {
+        std::string_view name;
+        std::string_view usage;
+        std::size_t minWords;
+        std::size_t maxWords;
+        Error (ScriptRunner::*run)(const Line& line);
+    };
+    static const std::vector<Command>& Commands();
+
+    Error Source(const Line& line);
+    Error Now(const Line& line);
+    Error Read(const Line& line);
+    Error Analyse(const Line& line);
+    Error Click(const Line& line);
+    Error Type(const Line& line);
+    Error Tick(const Line& line);
+    Error Pause(const Line& line);
+    Error Trace(const Line& line);
+    Error PrintTable(const Line& line);
+    Error PrintCursor(const Line& line);
+    Error PrintLog(const Line& line);
+    Error PrintClock(const Line& line);
     // `history KIND [N]` and `backtest KIND`, over the desk's history; without
     // one there are no stored draws.
-    void PrintHistory(LotteryKind kind, std::optional<std::int64_t> count);
-    void PrintBacktest(LotteryKind kind);
+    Error PrintHistory(const Line& line);
+    Error PrintBacktest(const Line& line);
+
+    // The word quoted for a message, escaped as the script's own encoding is.
+    std::string Quoted(std::string_view word) const;
+    // The lottery named by the line's second word, or why there is none.
+    Error KindOf(const Line& line, LotteryKind& kind) const;
 
     Desk& m_desk;
     ScriptClock& m_clock;
