@@ -2,6 +2,10 @@
 
 #include "codec/gbk_codec.h"
 
+#include <algorithm>
+#include <array>
+#include <utility>
+
 namespace yanchuan {
 
 namespace {
@@ -107,10 +111,53 @@ std::string EscapeScriptText(std::string_view text, bool raw)
     return out;
 }
 
+namespace {
+
+// The escapes that stand for one character each.
+constexpr std::array<std::pair<char, char>, 4> kCharacterEscapes = {{
+    {'\\', '\\'},
+    {'t', '\t'},
+    {'r', '\r'},
+    {'n', '\n'},
+}};
+
+// What is wrong with a backslash before `kind`, as UTF-8 on one line whatever
+// byte came.
+std::string BadEscape(char kind)
+{
+    if (kind > ' ' && kind < 0x7F) {
+        return std::string("a bad escape: \\") + kind;
+    }
+    std::string error = "a bad escape: a backslash before ";
+    if (!AppendAsciiEscaped(error, static_cast<unsigned char>(kind))) {
+        AppendHexEscape(error, static_cast<unsigned char>(kind));
+    }
+    return error;
+}
+
+// The byte of the two hex digits after the \x at `at`, or why there is none.
+std::optional<char> HexEscape(std::string_view escaped, std::size_t at, std::string& error)
+{
+    const int high = at + 1 < escaped.size() ? HexValue(escaped[at + 1]) : -1;
+    const int low = at + 2 < escaped.size() ? HexValue(escaped[at + 2]) : -1;
+    if (high < 0 || low < 0) {
+        error = "a bad escape: \\x needs two hex digits";
+        return std::nullopt;
+    }
+    if (high == 0 && low == 0) {
+        error = "a bad escape: \\x00 (a text holds no zero byte)";
+        return std::nullopt;
+    }
+    return static_cast<char>(high * 16 + low);
+}
+
+} // namespace
+
 std::optional<std::string> UnescapeText(std::string_view escaped, bool raw, std::string& error)
 {
     std::string out;
     std::string plain; // unescaped text waiting for conversion to GBK
+    // A \xHH byte is GBK as it stands: the text before it is converted first.
     auto flushPlain = [&] {
         if (!raw && !IsValidUtf8(plain)) {
             error = "the text is not UTF-8 (use --raw for GBK bytes)";
@@ -134,48 +181,18 @@ std::optional<std::string> UnescapeText(std::string_view escaped, bool raw, std:
             return std::nullopt;
         }
         const char kind = escaped[++i];
-        switch (kind) {
-        case '\\':
-            plain.push_back('\\');
-            break;
-        case 't':
-            plain.push_back('\t');
-            break;
-        case 'r':
-            plain.push_back('\r');
-            break;
-        case 'n':
-            plain.push_back('\n');
-            break;
-        case 'x': {
-            const int high = i + 1 < escaped.size() ? HexValue(escaped[i + 1]) : -1;
-            const int low = i + 2 < escaped.size() ? HexValue(escaped[i + 2]) : -1;
-            if (high < 0 || low < 0) {
-                error = "a bad escape: \\x needs two hex digits";
+        const auto* simple = std::ranges::find(kCharacterEscapes, kind, &std::pair<char, char>::first);
+        if (simple != kCharacterEscapes.end()) {
+            plain.push_back(simple->second);
+        } else if (kind == 'x') {
+            const std::optional<char> byte = HexEscape(escaped, i, error);
+            if (!byte || !flushPlain()) {
                 return std::nullopt;
             }
-            const int value = high * 16 + low;
-            if (value == 0) {
-                error = "a bad escape: \\x00 (a text holds no zero byte)";
-                return std::nullopt;
-            }
-            if (!flushPlain()) {
-                return std::nullopt;
-            }
-            out.push_back(static_cast<char>(value));
+            out.push_back(*byte);
             i += 2;
-            break;
-        }
-        default:
-            // The message is UTF-8 on one line, whatever byte came.
-            if (kind > ' ' && kind < 0x7F) {
-                error = std::string("a bad escape: \\") + kind;
-            } else {
-                error = "a bad escape: a backslash before ";
-                if (!AppendAsciiEscaped(error, static_cast<unsigned char>(kind))) {
-                    AppendHexEscape(error, static_cast<unsigned char>(kind));
-                }
-            }
+        } else {
+            error = BadEscape(kind);
             return std::nullopt;
         }
     }
