@@ -1,6 +1,7 @@
 #include "backfill.h"
 #include "draw_simulator.h"
 
+#include <algorithm>
 #include <charconv>
 #include <csignal>
 #include <cstdio>
@@ -41,65 +42,60 @@ int Fail(const std::string& message)
     return 2;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
-{
+// What the command line asks for.
+struct Arguments {
     SimulatorOptions options;
     std::optional<std::pair<int, std::string>> backfill; // days, folder
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            std::cout << kUsage;
-            return 0;
-        }
-        if (arg == "--backfill") {
-            int days = 0;
-            if (i + 2 >= argc || !ParseNumber(std::string_view(argv[i + 1]), days) || days < 0) {
-                return Fail("--backfill needs a number of days and a folder");
-            }
-            backfill.emplace(days, argv[i + 2]);
-            i += 2;
-            continue;
-        }
-        if (i + 1 >= argc) {
-            return Fail("unknown argument or missing value: " + std::string(arg));
-        }
-        const std::string_view value = argv[++i];
-        bool ok = true;
-        if (arg == "--seed") {
-            ok = ParseNumber(value, options.seed);
-        } else if (arg == "--pending-seconds") {
-            ok = ParseNumber(value, options.pendingSeconds) && options.pendingSeconds >= 0;
-        } else if (arg == "--clock") {
-            ok = value == "real" || value == "manual";
-            options.manualClock = value == "manual";
-        } else {
-            bool known = false;
-            for (const SourceId source : kAllSources) {
-                if (arg == "--" + std::string(SourceKey(source)) + "-port") {
-                    known = true;
-                    ok = ParseNumber(value, options.ports[static_cast<std::size_t>(source)]);
-                }
-            }
-            if (!known) {
-                return Fail("unknown argument " + std::string(arg));
-            }
-        }
-        if (!ok) {
-            return Fail("bad value for " + std::string(arg) + ": " + std::string(value));
-        }
-    }
+};
 
-    if (backfill) {
-        if (const auto problem = WriteBackfill(
-                DrawBook(options.seed), ToSimTime(SystemClock().CurrentTime()), backfill->first, backfill->second)) {
-            std::cerr << "yanchuan-drawsim: " << *problem << '\n';
-            return 1;
-        }
+// Takes the option at argv[i] and its value into `arguments`; an exit status
+// when the program is to end at once.
+std::optional<int> TakeOption(int argc, char** argv, int& i, Arguments& arguments)
+{
+    const std::string_view arg = argv[i];
+    SimulatorOptions& options = arguments.options;
+    if (arg == "--help" || arg == "-h") {
+        std::cout << kUsage;
         return 0;
     }
+    if (arg == "--backfill") {
+        int days = 0;
+        if (i + 2 >= argc || !ParseNumber(std::string_view(argv[i + 1]), days) || days < 0) {
+            return Fail("--backfill needs a number of days and a folder");
+        }
+        arguments.backfill.emplace(days, argv[i + 2]);
+        i += 2;
+        return std::nullopt;
+    }
+    if (i + 1 >= argc) {
+        return Fail("unknown argument or missing value: " + std::string(arg));
+    }
+    const std::string_view value = argv[++i];
+    bool ok = true;
+    if (arg == "--seed") {
+        ok = ParseNumber(value, options.seed);
+    } else if (arg == "--pending-seconds") {
+        ok = ParseNumber(value, options.pendingSeconds) && options.pendingSeconds >= 0;
+    } else if (arg == "--clock") {
+        ok = value == "real" || value == "manual";
+        options.manualClock = value == "manual";
+    } else {
+        const auto* port = std::ranges::find_if(
+            kAllSources, [&](SourceId source) { return arg == "--" + std::string(SourceKey(source)) + "-port"; });
+        if (port == kAllSources.end()) {
+            return Fail("unknown argument " + std::string(arg));
+        }
+        ok = ParseNumber(value, options.ports[static_cast<std::size_t>(*port)]);
+    }
+    if (!ok) {
+        return Fail("bad value for " + std::string(arg) + ": " + std::string(value));
+    }
+    return std::nullopt;
+}
 
+// Serves until SIGINT or SIGTERM.
+int Serve(const SimulatorOptions& options)
+{
     // The signals are taken by sigwait below; blocked before the serving
     // threads start, so that they inherit the mask and none of them takes one.
     sigset_t stopSignals;
@@ -128,4 +124,26 @@ int main(int argc, char** argv)
     std::cerr << "yanchuan-drawsim: stopping on signal " << signal << std::endl;
     simulator.Stop();
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Arguments arguments;
+    for (int i = 1; i < argc; ++i) {
+        if (const auto status = TakeOption(argc, argv, i, arguments)) {
+            return *status;
+        }
+    }
+    if (const auto& backfill = arguments.backfill) {
+        const SimTime now = ToSimTime(SystemClock().CurrentTime());
+        if (const auto problem
+            = WriteBackfill(DrawBook(arguments.options.seed), now, backfill->first, backfill->second)) {
+            std::cerr << "yanchuan-drawsim: " << *problem << '\n';
+            return 1;
+        }
+        return 0;
+    }
+    return Serve(arguments.options);
 }
