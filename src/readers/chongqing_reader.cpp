@@ -26,14 +26,10 @@ constexpr std::string_view kNoDigit = "255";
 
 ReadResult ReadChongqing(DrawTable& table, std::string_view host, ReaderContext& ctx)
 {
-    if (!ctx.LetEventsRun()) {
-        return ReadResult::Abandoned;
-    }
-    const std::optional<Text> fetched = FetchPageText(ctx.fetch, JoinTexts("http://", host, kPath));
-    if (const auto ended = EndWithoutPage(fetched, table, ctx)) {
+    Text page;
+    if (const auto ended = FetchPageOnce(JoinTexts("http://", host, kPath), table, ctx, page)) {
         return *ended;
     }
-    const Text& page = *fetched;
 
     Int s = 0; // the previous draw's time marker
     for (Int k = 1; k <= kDraws; ++k) {

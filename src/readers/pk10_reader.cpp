@@ -19,14 +19,10 @@ constexpr Int kTimeLength = 16;
 
 ReadResult ReadPk10(DrawTable& table, std::string_view host, ReaderContext& ctx)
 {
-    if (!ctx.LetEventsRun()) {
-        return ReadResult::Abandoned;
-    }
-    const std::optional<Text> fetched = FetchPageText(ctx.fetch, JoinTexts("http://", host, kPath));
-    if (const auto ended = EndWithoutPage(fetched, table, ctx)) {
+    Text page;
+    if (const auto ended = FetchPageOnce(JoinTexts("http://", host, kPath), table, ctx, page)) {
         return *ended;
     }
-    const Text& page = *fetched;
 
     Int s = 0; // the previous draw's third cell
     for (Int k = 1; k <= kDraws; ++k) {

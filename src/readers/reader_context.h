@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <optional>
+#include <string_view>
 
 namespace yanchuan {
 
@@ -42,17 +43,11 @@ struct ReaderContext {
 // program is ending, or the fetch brought nothing of a page and the draws
 // shown stay (the cursor still goes to row 1, as after any read). Nothing when
 // there is a page to parse.
-inline std::optional<ReadResult> EndWithoutPage(
-    const std::optional<Text>& fetched, DrawTable& table, const ReaderContext& ctx)
-{
-    if (ctx.Abandoned()) {
-        return ReadResult::Abandoned;
-    }
-    if (!fetched) {
-        table.SetCursor(1, 1);
-        return ReadResult::FetchFailed;
-    }
-    return std::nullopt;
-}
+std::optional<ReadResult> EndWithoutPage(
+    const std::optional<Text>& fetched, DrawTable& table, const ReaderContext& ctx);
+
+// The first steps of a read that fetches its page once: waiting events, then
+// the page into `page`; or how the read ends when there is none to parse.
+std::optional<ReadResult> FetchPageOnce(std::string_view url, DrawTable& table, ReaderContext& ctx, Text& page);
 
 } // namespace yanchuan
