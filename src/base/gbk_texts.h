@@ -57,6 +57,7 @@ inline constexpr std::string_view kPk10HitSign = "\xD6\xD0"; // "中"
 inline constexpr std::string_view kRecordNotJudged = "\xCE\xB4\xC5\xD0"; // "未判"
 inline constexpr std::string_view kRecordHitRate = "\xC3\xFC\xD6\xD0\xC2\xCA"; // "命中率"
 inline constexpr std::string_view kRecordChance = "\xCB\xE6\xBB\xFA"; // "随机"
+inline constexpr std::string_view kRecordAllTime = "\xC0\xFA\xCA\xB7"; // "历史"
 inline constexpr std::string_view kRecordLongestMisses = "\xD7\xEE\xB3\xA4\xC1\xAC\xB4\xED"; // "最长连错"
 
 // clang-format on

@@ -39,6 +39,65 @@ private:
     SourceId m_source;
 };
 
+// Keeps every forecast line the logs receive in the draw history, and how the
+// next analysis closed it, so that a user's record outlives the window; and
+// the all-time figures that follow from it, loaded once and counted on.
+class Desk::ForecastKeeper final : public ForecastLineObserver {
+public:
+    explicit ForecastKeeper(Desk& desk)
+        : m_desk(desk)
+    {
+        for (const LotteryKind kind : kAllLotteries) {
+            const DbResult<ForecastTotals> totals = m_desk.m_history->Totals(kind);
+            if (totals.Ok()) {
+                m_allTime[IndexOf(kind)] = {totals.Value().held, totals.Value().failed, totals.Value().notJudged};
+            }
+        }
+    }
+
+    const std::optional<AllTimeRecord>& AllTime(LotteryKind kind) const { return m_allTime[IndexOf(kind)]; }
+
+    void ForecastOpened(LotteryKind kind, std::string_view line) override
+    {
+        const DateTime now = m_desk.m_clock.CurrentTime();
+        const std::string madeAt
+            = std::to_string(now.year) + "-" + TwoDigits(now.month) + "-" + TwoDigits(now.day) + " " + ClockText(now);
+        Report(kind, m_desk.m_history->RecordForecast(kind, line, madeAt));
+    }
+
+    void ForecastClosed(LotteryKind kind, LineMark mark) override
+    {
+        std::optional<AllTimeRecord>& allTime = m_allTime[IndexOf(kind)];
+        ForecastOutcome outcome = ForecastOutcome::NotJudged;
+        std::int64_t AllTimeRecord::*count = &AllTimeRecord::notJudged;
+        if (mark == LineMark::Held) {
+            outcome = ForecastOutcome::Held;
+            count = &AllTimeRecord::held;
+        } else if (mark == LineMark::Failed) {
+            outcome = ForecastOutcome::Failed;
+            count = &AllTimeRecord::failed;
+        }
+        if (allTime) {
+            ++(*allTime.*count);
+        }
+        Report(kind, m_desk.m_history->CloseForecast(kind, outcome));
+    }
+
+private:
+    // The history only ever speaks through messages: a forecast it could not
+    // keep leaves the log as it is.
+    void Report(LotteryKind kind, const DbStatus& status)
+    {
+        if (status && m_desk.m_listener) {
+            m_desk.m_listener->HistoryMessage(
+                kind, "history: " + std::string(KindName(kind)) + ": a forecast was not kept: " + status->message);
+        }
+    }
+
+    Desk& m_desk;
+    std::array<std::optional<AllTimeRecord>, 6> m_allTime {};
+};
+
 Desk::Desk(PageFetch& fetch, const Clock& clock, EventPump& events, DeskOptions options)
     : m_fetch(fetch)
     , m_clock(clock)
@@ -54,9 +113,20 @@ Desk::Desk(PageFetch& fetch, const Clock& clock, EventPump& events, DeskOptions 
 {
     // Observers first on each log, so that the records are up to date before a
     // front end hears of the change.
+    if (m_history) {
+        m_forecastKeeper = std::make_unique<ForecastKeeper>(*this);
+    }
     for (const LotteryKind kind : kAllLotteries) {
         m_records[IndexOf(kind)] = std::make_unique<LogRecord>(kind, Log(kind));
+        m_records[IndexOf(kind)]->SetObserver(m_forecastKeeper.get());
     }
+}
+
+Desk::~Desk() = default;
+
+std::optional<AllTimeRecord> Desk::AllTime(LotteryKind kind) const
+{
+    return m_forecastKeeper ? m_forecastKeeper->AllTime(kind) : std::nullopt;
 }
 
 void Desk::OnMainWindowCreated()

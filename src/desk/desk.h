@@ -55,6 +55,7 @@ public:
 class Desk final {
 public:
     Desk(PageFetch& fetch, const Clock& clock, EventPump& events, DeskOptions options = {});
+    ~Desk();
     Desk(const Desk&) = delete;
     Desk& operator=(const Desk&) = delete;
 
@@ -95,6 +96,9 @@ public:
 
     // The draw history each read that brings a page's draws is recorded in.
     HistoryStore* History() const { return m_history; }
+    // The lottery's forecasts of all sessions, this one's included; nothing
+    // without a history.
+    std::optional<AllTimeRecord> AllTime(LotteryKind kind) const;
 
     bool IsReading(LotteryKind kind) const { return m_readsRunning[IndexOf(kind)] > 0; }
     // When the lottery's table last took the draws of a page; nothing before the
@@ -110,6 +114,7 @@ public:
 
 private:
     class SourceFetch;
+    class ForecastKeeper;
 
     void TickAt(const DateTime& now);
     void RunRead(LotteryKind kind);
@@ -124,6 +129,7 @@ private:
     DrawTables m_tables;
     std::array<KillLog, 6> m_logs;
     std::array<std::unique_ptr<LogRecord>, 6> m_records;
+    std::unique_ptr<ForecastKeeper> m_forecastKeeper;
     Text m_clockText;
     std::array<int, 6> m_readsRunning {};
     std::array<std::optional<DateTime>, 6> m_lastRefreshed {};

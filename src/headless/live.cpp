@@ -76,6 +76,9 @@ private:
     void PrintRecordIfChanged()
     {
         Text description = m_printer.m_desk.Record(m_kind).Describe();
+        if (const std::optional<AllTimeRecord> allTime = m_printer.m_desk.AllTime(m_kind)) {
+            description = JoinTexts(description, "    ", allTime->Describe(m_kind));
+        }
         if (description != m_described) {
             m_printer.m_err << KindName(m_kind) << ": " << GbkToUtf8(description) << std::endl;
             m_described = std::move(description);

@@ -3,7 +3,8 @@
 #include "base/gbk_texts.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
+#include <utility>
 
 namespace yanchuan {
 
@@ -11,11 +12,12 @@ namespace {
 
 std::string_view HitSign(LotteryKind kind) { return kind == LotteryKind::Pk10 ? gbk::kPk10HitSign : gbk::kLastTwoHeld; }
 
+// With a decimal point whatever the C locale says: a front end may set it.
 Text Percent(double rate)
 {
     char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.1f%%", rate * 100);
-    return buffer;
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, rate * 100, std::chars_format::fixed, 1);
+    return error == std::errc() ? JoinTexts(std::string_view(buffer, end - buffer), "%") : Text("-");
 }
 
 } // namespace
@@ -24,10 +26,28 @@ ForecastRecord::ForecastRecord(LotteryKind kind)
     : m_kind(kind)
 { }
 
+LineMark MarkOf(LotteryKind kind, std::string_view line)
+{
+    if (FindText(line, gbk::kPeriodMark) == -1) {
+        return LineMark::Other;
+    }
+    if (line.ends_with(JoinTexts(" ", HitSign(kind)))) {
+        return LineMark::Held;
+    }
+    if (line.ends_with(JoinTexts(" ", gbk::kLastTwoFailed))) {
+        return LineMark::Failed;
+    }
+    return LineMark::NotJudged;
+}
+
 void ForecastRecord::Reset(std::string_view text)
 {
+    ForecastLineObserver* const observer = std::exchange(m_observer, nullptr);
     *this = ForecastRecord(m_kind);
     Feed(text);
+    // An open forecast line that stands in the new text is not a new forecast.
+    m_openLineTold = FindText(m_openLine, gbk::kPeriodMark) != -1;
+    m_observer = observer;
 }
 
 void ForecastRecord::Feed(std::string_view appended)
@@ -35,30 +55,43 @@ void ForecastRecord::Feed(std::string_view appended)
     std::size_t start = 0;
     for (std::size_t end = appended.find('\n'); end != std::string_view::npos; end = appended.find('\n', start)) {
         m_openLine.append(appended.substr(start, end - start));
-        TakeLine(m_openLine);
+        const LineMark mark = TakeLine(m_openLine);
+        if (m_observer && m_openLineTold && mark != LineMark::Other) {
+            m_observer->ForecastClosed(m_kind, mark);
+        }
         m_openLine.clear();
+        m_openLineTold = false;
         start = end + 1;
     }
     m_openLine.append(appended.substr(start));
+    if (m_observer && !m_openLineTold && FindText(m_openLine, gbk::kPeriodMark) != -1) {
+        m_observer->ForecastOpened(m_kind, m_openLine);
+        m_openLineTold = true;
+    }
 }
 
-void ForecastRecord::TakeLine(std::string_view line)
+LineMark ForecastRecord::TakeLine(std::string_view line)
 {
     if (line.ends_with('\r')) {
         line.remove_suffix(1);
     }
-    if (FindText(line, gbk::kPeriodMark) == -1) {
-        return; // a message or a note, not a forecast
-    }
-    if (line.ends_with(JoinTexts(" ", HitSign(m_kind)))) {
+    const LineMark mark = MarkOf(m_kind, line);
+    switch (mark) {
+    case LineMark::Held:
         ++m_held;
         m_failedRun = 0;
-    } else if (line.ends_with(JoinTexts(" ", gbk::kLastTwoFailed))) {
+        break;
+    case LineMark::Failed:
         ++m_failed;
         m_longestFailedRun = std::max(m_longestFailedRun, ++m_failedRun);
-    } else {
+        break;
+    case LineMark::NotJudged:
         ++m_notJudged;
+        break;
+    case LineMark::Other:
+        break;
     }
+    return mark;
 }
 
 double ForecastRecord::HitRate() const
@@ -76,6 +109,19 @@ Text ForecastRecord::Describe() const
         gbk::kRecordNotJudged, " ", IntToText(m_notJudged), "  ", gbk::kRecordHitRate, " ",
         rate < 0 ? Text("-") : Percent(rate), " (", gbk::kRecordChance, " ", Percent(ChanceRate()), ")  ",
         gbk::kRecordLongestMisses, " ", IntToText(m_longestFailedRun));
+}
+
+double AllTimeRecord::HitRate() const
+{
+    return held + failed == 0 ? -1.0 : static_cast<double>(held) / static_cast<double>(held + failed);
+}
+
+Text AllTimeRecord::Describe(LotteryKind kind) const
+{
+    const double rate = HitRate();
+    return JoinTexts(gbk::kRecordAllTime, " ", HitSign(kind), " ", IntToText(held), "  ", gbk::kLastTwoFailed, " ",
+        IntToText(failed), "  ", gbk::kRecordNotJudged, " ", IntToText(notJudged), "  ", gbk::kRecordHitRate, " ",
+        rate < 0 ? Text("-") : Percent(rate));
 }
 
 LogRecord::LogRecord(LotteryKind kind, KillLog& log)

@@ -162,6 +162,13 @@ void LotteryPage::ShowReading(bool reading)
     m_stale->show();
 }
 
-void LotteryPage::ShowRecord() { m_record->setText(FromGbk(m_desk.Record(m_kind).Describe())); }
+void LotteryPage::ShowRecord()
+{
+    Text record = m_desk.Record(m_kind).Describe();
+    if (const std::optional<AllTimeRecord> allTime = m_desk.AllTime(m_kind)) {
+        record = JoinTexts(record, "    ", allTime->Describe(m_kind));
+    }
+    m_record->setText(FromGbk(record));
+}
 
 } // namespace yanchuan

@@ -285,5 +285,45 @@ TEST(DeskClock, ATickReadsTheClockOnce)
     EXPECT_EQ(clock.readings, 1);
 }
 
+// Every forecast the log receives is kept with when it was made, and closed
+// as the next analysis closes it; the all-time record counts on from what the
+// history held before this desk, so it outlives the window.
+TEST_F(DeskTest, ForecastsAreKeptInTheHistoryAndCountAllTime)
+{
+    HistoryStore history = HistoryStore::OpenInMemory().Value();
+    // An earlier session's forecast, held.
+    ASSERT_FALSE(history.RecordForecast(LotteryKind::IndoOne, "old", "2026-03-10 10:00:05"));
+    ASSERT_FALSE(history.CloseForecast(LotteryKind::IndoOne, ForecastOutcome::Held));
+    Desk desk {fetch, clock, events, {DefaultSources(), {}, &history}};
+    desk.SetListener(&trace);
+    desk.OnMainWindowCreated();
+    clock.Set({2026, 3, 11, 9, 51, 5});
+    // Digit sum 12: the forecast kills 2, which the next draw's last two digits hold.
+    fetch.Serve(std::string(kIndoOneUrl),
+        {IndoOnePage({{"20260311-0591", "3,3,3,3,0"}}), IndoOnePage({{"20260311-0592", "0,0,0,2,5"}}),
+            IndoOnePage({{"20260311-0594", "1,1,1,1,1"}})});
+    for (int read = 0; read < 3; ++read) {
+        desk.Read(LotteryKind::IndoOne);
+        desk.Analyse(LotteryKind::IndoOne);
+    }
+
+    const std::vector<ForecastEntry> kept = history.NewestForecasts(LotteryKind::IndoOne, 10).Value();
+    ASSERT_EQ(kept.size(), 4u);
+    const std::string title(gbk::kIndoOneName);
+    EXPECT_EQ(kept[0].line, title + "20260311-0595" + std::string(gbk::kLastTwoKill) + "1,1");
+    EXPECT_EQ(kept[0].outcome, ForecastOutcome::Open);
+    EXPECT_EQ(kept[0].madeAt, "2026-03-11 09:51:05");
+    EXPECT_EQ(kept[1].outcome, ForecastOutcome::NotJudged); // 0593 was never read
+    EXPECT_EQ(kept[2].line, title + "20260311-0592" + std::string(gbk::kLastTwoKill) + "2,2");
+    EXPECT_EQ(kept[2].outcome, ForecastOutcome::Failed);
+    EXPECT_EQ(kept[3].outcome, ForecastOutcome::Held);
+    const std::optional<AllTimeRecord> allTime = desk.AllTime(LotteryKind::IndoOne);
+    ASSERT_TRUE(allTime);
+    EXPECT_EQ(allTime->held, 1);
+    EXPECT_EQ(allTime->failed, 1);
+    EXPECT_EQ(allTime->notJudged, 1);
+    EXPECT_FALSE(DeskTest::desk.AllTime(LotteryKind::IndoOne)) << "a desk without history has no all-time record";
+}
+
 } // namespace
 } // namespace yanchuan

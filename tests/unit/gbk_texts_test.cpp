@@ -87,6 +87,7 @@ TEST(GbkTexts, EveryTextIsTheGbkFormOfItsCharacters)
         {gbk::kRecordHitRate, "命中率"},
         {gbk::kRecordChance, "随机"},
         {gbk::kRecordLongestMisses, "最长连错"},
+        {gbk::kRecordAllTime, "历史"},
         {gbk::kPageSucceeded, "成功"},
         {gbk::kPageDrawn, "已开奖"},
         {gbk::kPageAwaitingDraw, "等待开奖"},
