@@ -7,9 +7,11 @@
 #include <curl/curl.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
+#include <unistd.h>
 
 // A whole read and analysis of each lottery against the draw simulator on
 // 127.0.0.1, beside a bare libcurl GET of the same page: what the tool adds to
@@ -71,13 +73,27 @@ std::string PageUrl(LotteryKind kind)
     return "http://127.0.0.1:" + port(SourceId::Indo) + "/others/draw_ffc.php";
 }
 
+// A read and its analysis as the tool runs them; with a second argument of 1
+// the desk records each read and forecast in a draw history file, in WAL mode
+// as the front ends keep it.
 void BM_ReadAndAnalyse(benchmark::State& state)
 {
     const auto kind = static_cast<LotteryKind>(state.range(0));
+    const std::filesystem::path folder = std::filesystem::temp_directory_path()
+        / ("yanchuan-net-bench-" + std::to_string(::getpid()) + "-" + std::to_string(state.range(0)));
+    std::unique_ptr<HistoryStore> history;
+    if (state.range(1) == 1) {
+        DbResult<HistoryStore> opened = HistoryStore::Open(folder / "history.sqlite3");
+        if (!opened.Ok()) {
+            state.SkipWithError(opened.Error().message.c_str());
+            return;
+        }
+        history = std::make_unique<HistoryStore>(std::move(opened).Value());
+    }
     CurlPageFetch fetch;
     const FixedClock clock(kMorning);
     NoEvents events;
-    Desk desk(fetch, clock, events, {SimulatorSources()});
+    Desk desk(fetch, clock, events, {SimulatorSources(), {}, history.get()});
     desk.OnMainWindowCreated();
     for (auto _ : state) {
         desk.Read(kind);
@@ -86,7 +102,10 @@ void BM_ReadAndAnalyse(benchmark::State& state)
     if (desk.Table(kind).CellText(1, 1).empty()) {
         state.SkipWithError("the read brought no draw");
     }
-    state.SetLabel(std::string(KindName(kind)));
+    state.SetLabel(std::string(KindName(kind)) + (history ? " with history" : ""));
+    history.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
 }
 
 std::size_t AppendBody(char* data, std::size_t size, std::size_t count, void* body)
@@ -128,8 +147,17 @@ void EachLottery(benchmark::internal::Benchmark* benchmark)
     benchmark->Unit(benchmark::kMicrosecond)->UseRealTime();
 }
 
+void EachLotteryWithAndWithoutHistory(benchmark::internal::Benchmark* benchmark)
+{
+    for (const LotteryKind kind : kAllLotteries) {
+        benchmark->Args({static_cast<int>(IndexOf(kind)), 0});
+        benchmark->Args({static_cast<int>(IndexOf(kind)), 1});
+    }
+    benchmark->Unit(benchmark::kMicrosecond)->UseRealTime();
+}
+
 BENCHMARK(BM_CurlGet)->Apply(EachLottery);
-BENCHMARK(BM_ReadAndAnalyse)->Apply(EachLottery);
+BENCHMARK(BM_ReadAndAnalyse)->Apply(EachLotteryWithAndWithoutHistory);
 
 } // namespace
 
@@ -138,7 +166,10 @@ int main(int argc, char** argv)
     std::vector<yanchuan::bench::Ratio> ratios;
     for (const LotteryKind kind : kAllLotteries) {
         const std::string arg = std::to_string(IndexOf(kind));
-        ratios.push_back({"BM_ReadAndAnalyse/" + arg + "/real_time", "BM_CurlGet/" + arg + "/real_time", 1.2});
+        ratios.push_back({"BM_ReadAndAnalyse/" + arg + "/0/real_time", "BM_CurlGet/" + arg + "/real_time", 1.2});
+        // Recording a read in the history adds under a tenth to it.
+        ratios.push_back(
+            {"BM_ReadAndAnalyse/" + arg + "/1/real_time", "BM_ReadAndAnalyse/" + arg + "/0/real_time", 1.1});
     }
     return yanchuan::bench::RunBenchmarks(argc, argv, ratios);
 }

@@ -62,7 +62,7 @@ public:
         const DateTime now = m_desk.m_clock.CurrentTime();
         const std::string madeAt
             = std::to_string(now.year) + "-" + TwoDigits(now.month) + "-" + TwoDigits(now.day) + " " + ClockText(now);
-        Report(kind, m_desk.m_history->RecordForecast(kind, line, madeAt));
+        m_steps[IndexOf(kind)].push_back({std::nullopt, std::string(line), madeAt});
     }
 
     void ForecastClosed(LotteryKind kind, LineMark mark) override
@@ -80,7 +80,18 @@ public:
         if (allTime) {
             ++(*allTime.*count);
         }
-        Report(kind, m_desk.m_history->CloseForecast(kind, outcome));
+        m_steps[IndexOf(kind)].push_back({outcome, {}, {}});
+    }
+
+    // Keeps what one analysis did in one transaction, rather than one for
+    // each line.
+    void Flush(LotteryKind kind)
+    {
+        std::vector<ForecastStep>& steps = m_steps[IndexOf(kind)];
+        if (!steps.empty()) {
+            Report(kind, m_desk.m_history->KeepForecasts(kind, steps));
+            steps.clear();
+        }
     }
 
 private:
@@ -96,6 +107,7 @@ private:
 
     Desk& m_desk;
     std::array<std::optional<AllTimeRecord>, 6> m_allTime {};
+    std::array<std::vector<ForecastStep>, 6> m_steps;
 };
 
 Desk::Desk(PageFetch& fetch, const Clock& clock, EventPump& events, DeskOptions options)
@@ -162,6 +174,9 @@ void Desk::Run(const Operation& operation)
         AnalysePk10(Table(kind), Log(kind), context);
     } else {
         AnalyseLastTwo(LastTwoProfileOf(kind), Table(kind), Log(kind), context);
+    }
+    if (m_forecastKeeper) {
+        m_forecastKeeper->Flush(kind);
     }
 }
 

@@ -248,6 +248,26 @@ DbResult<Recorded> HistoryStore::Record(LotteryKind kind, std::span<const std::v
         }
     }
     Recorded recorded;
+    auto& known = m_known[IndexOf(kind)];
+    // A page may list one draw on several rows; its change is told once.
+    const auto tell = [&](HistoryDraw stored, HistoryDraw read) {
+        const bool told = std::ranges::any_of(recorded.changes, [&](const DrawChange& change) {
+            return change.read.key == read.key && change.read.numbers == read.numbers;
+        });
+        if (stored.numbers != read.numbers && !told) {
+            recorded.changes.push_back(DrawChange {kind, std::move(stored), std::move(read)});
+        }
+    };
+    std::erase_if(draws, [&](const HistoryDraw& draw) {
+        const auto found = known.find(draw.key);
+        if (found == known.end()) {
+            return false;
+        }
+        HistoryDraw stored = draw;
+        stored.numbers = found->second;
+        tell(std::move(stored), draw);
+        return true;
+    });
     if (draws.empty()) {
         return recorded;
     }
@@ -262,13 +282,7 @@ DbResult<Recorded> HistoryStore::Record(LotteryKind kind, std::span<const std::v
         if (find.Step()) {
             HistoryDraw stored = DrawFrom(kind, draw.key, find.Int(0), find.Bytes(1));
             find.Reset();
-            // A page may list one draw on several rows; its change is told once.
-            const bool told = std::ranges::any_of(recorded.changes, [&](const DrawChange& change) {
-                return change.read.key == draw.key && change.read.numbers == draw.numbers;
-            });
-            if (stored.numbers != draw.numbers && !told) {
-                recorded.changes.push_back(DrawChange {kind, std::move(stored), std::move(draw)});
-            }
+            tell(std::move(stored), draw);
             continue;
         }
         if (find.Error()) {
@@ -283,6 +297,18 @@ DbResult<Recorded> HistoryStore::Record(LotteryKind kind, std::span<const std::v
     }
     if (const DbStatus error = transaction.Commit()) {
         return Because("cannot record the read", *error);
+    }
+    // What the store now holds for these periods: the draws first stored, or
+    // the ones a read contradicted.
+    for (const HistoryDraw& draw : draws) {
+        known.emplace(draw.key, draw.numbers);
+    }
+    for (const DrawChange& change : recorded.changes) {
+        known.insert_or_assign(change.stored.key, change.stored.numbers);
+    }
+    constexpr std::size_t kKnownPerLottery = 64;
+    while (known.size() > kKnownPerLottery) {
+        known.erase(known.begin());
     }
     return recorded;
 }
@@ -323,6 +349,24 @@ DbStatus HistoryStore::CloseForecast(LotteryKind kind, ForecastOutcome outcome)
     Statement& close = m_statements.closeForecast;
     if (const DbStatus error = close.Bind(1, CodeOf(kind)).Bind(2, static_cast<std::int64_t>(outcome)).Run()) {
         return Because("cannot close the forecast", *error);
+    }
+    return std::nullopt;
+}
+
+DbStatus HistoryStore::KeepForecasts(LotteryKind kind, std::span<const ForecastStep> steps)
+{
+    Transaction transaction(m_db);
+    if (transaction.BeginError()) {
+        return Because("cannot keep the forecasts", *transaction.BeginError());
+    }
+    for (const ForecastStep& step : steps) {
+        if (DbStatus error
+            = step.close ? CloseForecast(kind, *step.close) : RecordForecast(kind, step.line, step.madeAt)) {
+            return error;
+        }
+    }
+    if (const DbStatus error = transaction.Commit()) {
+        return Because("cannot keep the forecasts", *error);
     }
     return std::nullopt;
 }

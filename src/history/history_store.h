@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -38,6 +39,13 @@ struct ForecastEntry {
     std::string line; // the log line's text, GBK, without its close
     std::string madeAt; // YYYY-MM-DD HH:MM:SS
     ForecastOutcome outcome = ForecastOutcome::Open;
+};
+
+// One step of a lottery's forecasts: its open forecast closed, or a new one made.
+struct ForecastStep {
+    std::optional<ForecastOutcome> close; // set: how the open forecast was closed
+    std::string line; // otherwise the new forecast's line and when it was made
+    std::string madeAt;
 };
 
 // A lottery's forecasts over all time.
@@ -80,6 +88,8 @@ public:
     DbStatus RecordForecast(LotteryKind kind, std::string_view line, std::string_view madeAt);
     // Closes the lottery's newest open forecast, if there is one.
     DbStatus CloseForecast(LotteryKind kind, ForecastOutcome outcome);
+    // The steps of one analysis, in order, in one transaction.
+    DbStatus KeepForecasts(LotteryKind kind, std::span<const ForecastStep> steps);
     // The newest `count` forecasts of the lottery, newest first.
     DbResult<std::vector<ForecastEntry>> NewestForecasts(LotteryKind kind, std::int64_t count);
     DbResult<ForecastTotals> Totals(LotteryKind kind);
@@ -105,6 +115,9 @@ private:
 
     Database m_db;
     Statements m_statements;
+    // The newest draws each lottery's reads have met in the store, by period:
+    // a read mostly lists draws stored already, and those need no query.
+    std::array<std::map<PeriodKey, std::array<std::uint8_t, 10>>, 6> m_known;
 };
 
 } // namespace yanchuan
