@@ -1,19 +1,38 @@
 #!/usr/bin/env bash
-# Runs yanchuan against the draw simulator: installs what is missing, builds,
-# starts yanchuan-drawsim in the background, then the window when there is a
-# display, otherwise the headless front end in live mode. The front end reads
-# the user's sources.ini when there is one, and otherwise a generated one that
-# points at the simulator. The simulator stops when the front end ends.
-# Arguments are passed to the front end.
+# Runs yanchuan against the draw simulator: installs what is missing, builds
+# the three programs it runs, starts yanchuan-drawsim in the background, then
+# the window when there is a display, otherwise the headless front end in live
+# mode. The front end reads the user's sources.ini when there is one, and
+# otherwise a generated one that points at the simulator. The simulator stops
+# when the front end ends. Arguments are passed to the front end.
+# Each step says one line; a build's output is shown only when it fails.
 set -euo pipefail
 cd "$(dirname "$0")"
 
-scripts/install-deps
-cmake --preset release
-cmake --build --preset release
+say() { echo "run.sh: $*" >&2; }
 
-bin=build/release/bin
-log=build/release/drawsim.log
+# Runs a command with its output in build/run/LOG, shown (the end of it) only
+# when the command fails.
+quietly() {
+    local log=build/run/$1
+    shift
+    if ! "$@" >"$log" 2>&1; then
+        tail -n 40 "$log" >&2
+        say "failed: $*; the whole output is in $log"
+        exit 1
+    fi
+}
+
+say "checking the packages it needs"
+scripts/install-deps
+mkdir -p build/run
+say "configuring"
+quietly configure.log cmake --preset run
+say "building"
+quietly build.log cmake --build --preset run
+
+bin=build/run/bin
+log=build/run/drawsim.log
 work=$(mktemp -d "${TMPDIR:-/tmp}/yanchuan-run.XXXXXX")
 sim_pid=
 
@@ -47,21 +66,22 @@ start_simulator() {
     return 1
 }
 
+say "starting the draw simulator"
 : >"$log"
 # The usual ports first: they are what a missing or default sources.ini means.
 if ! start_simulator; then
-    echo "run.sh: the draw simulator's usual ports are taken; using free ones" >&2
+    say "the draw simulator's usual ports are taken; using free ones"
     if ! start_simulator --indo-port 0 --viet-port 0 --chongqing-port 0 --pk10-port 0; then
-        echo "run.sh: the draw simulator did not start; see $log" >&2
+        say "the draw simulator did not start; see $log"
         exit 1
     fi
 fi
 read -r _ indo viet chongqing pk10 <"$work/ports"
-echo "run.sh: draw simulator on 127.0.0.1: $indo $viet $chongqing $pk10 (requests logged in $log)" >&2
+say "draw simulator on 127.0.0.1: $indo $viet $chongqing $pk10 (requests logged in $log)"
 
 user_sources="${XDG_CONFIG_HOME:-${HOME:-}/.config}/yanchuan/sources.ini"
 if [ -f "$user_sources" ]; then
-    echo "run.sh: reading the results services from $user_sources" >&2
+    say "reading the results services from $user_sources"
     config_home="${XDG_CONFIG_HOME:-}"
 else
     # The user's configuration is never written: the front end gets one of its own.
@@ -78,9 +98,10 @@ INI
 fi
 
 if { [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; } && [ -x "$bin/yanchuan" ]; then
+    say "starting the window"
     frontend=("$bin/yanchuan")
 else
-    echo "run.sh: no display (or no window built): the headless front end; Ctrl-C ends it" >&2
+    say "no display (or no window built): starting the headless front end; Ctrl-C ends it"
     frontend=("$bin/yanchuan-headless")
 fi
 
