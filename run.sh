@@ -3,8 +3,9 @@
 # the three programs it runs, starts yanchuan-drawsim in the background, then
 # the window when there is a display, otherwise the headless front end in live
 # mode. The front end reads the user's sources.ini when there is one, and
-# otherwise a generated one that points at the simulator. The simulator stops
-# when the front end ends. Arguments are passed to the front end.
+# otherwise a generated one that points at the simulator, with a draw history
+# of its own so that simulated draws never mix with real ones. The simulator
+# stops when the front end ends. Arguments are passed to the front end.
 # Each step says one line; a build's output is shown only when it fails.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -66,6 +67,26 @@ start_simulator() {
     return 1
 }
 
+# Fills the demo history FILE with the simulator's past 30 days, asking
+# first when someone is at the terminal. It is offered once: the history
+# exists afterwards, filled or not. It is filled aside and moved in whole, so
+# that a failed import leaves no half history that would not be offered again.
+offer_demo_history() {
+    local file=$1 answer=y csv
+    if [ -t 0 ]; then
+        read -r -p "run.sh: fill the demo history with the simulator's past 30 days? [Y/n] " answer || answer=n
+    fi
+    case ${answer:-y} in [Yy]*) ;; *) return 0 ;; esac
+    say "filling the demo history with 30 days of simulated draws"
+    quietly backfill.log "$bin/yanchuan-drawsim" --backfill 30 "$work/backfill"
+    for csv in "$work"/backfill/*.csv; do
+        quietly import.log "$bin/yanchuan-headless" --history "$work/history.sqlite3" \
+            --import "$(basename "$csv" .csv)" "$csv"
+    done
+    mkdir -p "$(dirname "$file")"
+    mv "$work/history.sqlite3" "$file"
+}
+
 say "starting the draw simulator"
 : >"$log"
 # The usual ports first: they are what a missing or default sources.ini means.
@@ -79,6 +100,7 @@ fi
 read -r _ indo viet chongqing pk10 <"$work/ports"
 say "draw simulator on 127.0.0.1: $indo $viet $chongqing $pk10 (requests logged in $log)"
 
+options=()
 user_sources="${XDG_CONFIG_HOME:-${HOME:-}/.config}/yanchuan/sources.ini"
 if [ -f "$user_sources" ]; then
     say "reading the results services from $user_sources"
@@ -95,6 +117,15 @@ viet = 127.0.0.1:${viet#viet=}
 chongqing = 127.0.0.1:${chongqing#chongqing=}
 pk10 = 127.0.0.1:${pk10#pk10=}
 INI
+    # Unless the arguments name a history, the simulated draws get their own.
+    if [[ " $* " != *" --history "* ]]; then
+        history="${XDG_DATA_HOME:-${HOME:-}/.local/share}/yanchuan/history-demo.sqlite3"
+        if [ ! -e "$history" ]; then
+            offer_demo_history "$history"
+        fi
+        say "keeping the simulated draws in $history"
+        options=(--history "$history")
+    fi
 fi
 
 if { [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; } && [ -x "$bin/yanchuan" ]; then
@@ -107,8 +138,8 @@ fi
 
 status=0
 if [ -n "$config_home" ]; then
-    XDG_CONFIG_HOME="$config_home" "${frontend[@]}" "$@" || status=$?
+    XDG_CONFIG_HOME="$config_home" "${frontend[@]}" "${options[@]}" "$@" || status=$?
 else
-    "${frontend[@]}" "$@" || status=$?
+    "${frontend[@]}" "${options[@]}" "$@" || status=$?
 fi
 exit "$status"
