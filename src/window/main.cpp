@@ -38,6 +38,8 @@ int main(int argc, char** argv)
 {
     using namespace yanchuan;
     QApplication app(argc, argv);
+    // Desktops find the window's entry and icon by this name, on Wayland above all.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.yanchuan.yanchuan"));
     const std::string historyFile = HistoryFileFromArguments(app);
     fonts::SetUpFonts();
 
