@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
+#include <thread>
 
 // The built yanchuan as a user starts it, with no display: it reads its
-// sources.ini, reports a bad line on stderr, and runs until it is ended.
+// sources.ini, reports a bad line on stderr, and runs until it is ended; it
+// keeps its draw history where --history says.
 namespace yanchuan {
 namespace {
 
@@ -32,6 +35,38 @@ TEST(WindowProgram, StartsOffscreenReportsABadSettingAndRunsUntilEnded)
     EXPECT_TRUE(finished.timedOut) << finished.err;
     EXPECT_NE(finished.err.find("sources.ini:5: invalid host 'not a host' for pk10"), std::string::npos)
         << finished.err;
+}
+
+// run.sh keeps simulated draws apart from real ones with --history: the
+// window must open that file and leave the user's own history untouched.
+TEST(WindowProgram, KeepsTheHistoryInTheFileThatHistoryNames)
+{
+    testing::ClosedPort closed;
+    ASSERT_GT(closed.Port(), 0);
+    const std::string host = "127.0.0.1:" + std::to_string(closed.Port());
+    testing::TempDir home;
+    ASSERT_FALSE(home.Path().empty());
+    home.Write("config/yanchuan/sources.ini",
+        "[sources]\nindo = " + host + "\nviet = " + host + "\nchongqing = " + host + "\npk10 = " + host + "\n");
+    const std::filesystem::path demo = home.Path() / "demo.sqlite3";
+
+    testing::Process window({"yanchuan", {"--history", demo.string()}, "",
+        {"QT_QPA_PLATFORM=offscreen", "XDG_CONFIG_HOME=" + (home.Path() / "config").string(),
+            "XDG_DATA_HOME=" + (home.Path() / "data").string()}});
+    ASSERT_TRUE(window.Started());
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!std::filesystem::exists(demo) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(20ms);
+    }
+    EXPECT_TRUE(std::filesystem::exists(demo));
+    const testing::Finished finished = window.Wait(500ms);
+    EXPECT_TRUE(finished.timedOut) << finished.err;
+    EXPECT_FALSE(std::filesystem::exists(home.Path() / "data" / "yanchuan" / "history.sqlite3"));
+
+    const testing::Finished missing
+        = testing::Process({"yanchuan", {"--history"}, "", {"QT_QPA_PLATFORM=offscreen"}}).Wait(10s);
+    EXPECT_NE(missing.status, 0);
+    EXPECT_NE(missing.err.find("--history"), std::string::npos) << missing.err;
 }
 
 } // namespace
