@@ -4,6 +4,7 @@
 #include "qt/qt_event_pump.h"
 #include "window/fonts.h"
 #include "window/main_window.h"
+#include "window/translation.h"
 
 #include <QApplication>
 
@@ -14,6 +15,7 @@ int main(int argc, char** argv)
     using namespace yanchuan;
     QApplication app(argc, argv);
     fonts::SetUpFonts();
+    InstallTranslations(QLocale::system());
 
     QtEventPump events;
     CurlPageFetch fetch(events);

@@ -6,6 +6,7 @@
 #include "window/captions.h"
 #include "window/fonts.h"
 #include "window/lottery_page.h"
+#include "window/status_texts.h"
 
 #include <QLabel>
 #include <QTabBar>
@@ -37,7 +38,7 @@ constexpr int kNarrowFetchCellWidth = 140;
 
 QString FromGbk(std::string_view gbk) { return QString::fromStdString(GbkToUtf8(gbk)); }
 
-QString SourceLabel(SourceId source) { return QString::fromLatin1(SourceKey(source)) + QStringLiteral(": "); }
+QString SourceLabel(SourceId source) { return StatusTexts::SourceName(source) + QStringLiteral(": "); }
 
 // A plain-text label that shows as much of its text as fits, all of it in its
 // tooltip: a status text is as long as a server's error makes it.
@@ -55,7 +56,7 @@ public:
     void SetFullText(const QString& text)
     {
         m_fullText = text;
-        setToolTip(text);
+        setToolTip(PlainToolTip(text));
         Elide();
     }
 
@@ -184,7 +185,7 @@ void MainWindow::PlaceStatusLine()
 void MainWindow::FetchEnded(SourceId source, const FetchOutcome& outcome)
 {
     AsCell(m_fetchStatus[static_cast<std::size_t>(source)])
-        ->SetFullText(SourceLabel(source) + QString::fromStdString(DescribeOutcome(outcome)));
+        ->SetFullText(SourceLabel(source) + StatusTexts::Outcome(outcome));
 }
 
 void MainWindow::ClockTextChanged(const Text& clockText) { m_clock->setText(QString::fromStdString(clockText)); }
