@@ -112,11 +112,16 @@ LotteryPage::LotteryPage(Desk& desk, LotteryKind kind, QWidget* parent)
     m_read = new QPushButton(FromGbk(spec.readCaption), this);
     m_read->setObjectName(spec.readName);
     m_read->setGeometry(kReadPlace);
+    m_read->setToolTip(tr("Reads the latest draws from the results page into the table"));
     connect(m_read, &QPushButton::clicked, this, [this] { m_desk.Read(m_kind); });
 
     m_analyse = new QPushButton(FromGbk(spec.analyseCaption), this);
     m_analyse->setObjectName(spec.analyseName);
     m_analyse->setGeometry(kAnalysePlace);
+    m_analyse->setToolTip(kind == LotteryKind::Pk10
+            ? tr("Writes the forecast for the next race into the log; it runs only from this button, never from the "
+                 "schedule")
+            : tr("Writes the last-two kill for the next period into the log, from the row chosen in the table"));
     connect(m_analyse, &QPushButton::clicked, this, [this] { m_desk.Analyse(m_kind); });
 
     m_record = new QLabel(this);
@@ -127,6 +132,13 @@ LotteryPage::LotteryPage(Desk& desk, LotteryKind kind, QWidget* parent)
     QPalette recordColours = m_record->palette();
     recordColours.setColor(QPalette::WindowText, QColor(0x4A, 0x52, 0x60));
     m_record->setPalette(recordColours);
+    m_record->setToolTip(tr("准 (中 for PK10): forecasts that held\n"
+                            "╳: forecasts that failed\n"
+                            "未判: forecasts whose draw is not in yet\n"
+                            "命中率: the share of judged forecasts that held\n"
+                            "随机: what a random guess gives for the same forecast\n"
+                            "最长连错: the longest run of failed forecasts in a row\n"
+                            "后二杀 (in the log): a digit forecast to miss the last two places of the next draw"));
 
     m_stale = new QLabel(this);
     m_stale->setObjectName(QStringLiteral("stale_") + QString::fromLatin1(KindName(kind)));

@@ -5,10 +5,16 @@
 #include "qt/second_ticker.h"
 #include "window/captions.h"
 #include "window/fonts.h"
+#include "window/help_dialog.h"
 #include "window/lottery_page.h"
 #include "window/status_texts.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QKeySequence>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -16,11 +22,12 @@ namespace yanchuan {
 
 namespace {
 
-// The window's outer size. Where the platform draws no frame (offscreen, or
-// an X server without a window manager) it is the client size too; under a
-// window manager the client area is made smaller by the frame once the frame
-// is known, so that the outer size stays 872 by 720.
-constexpr QSize kOuterSize(872, 720);
+// The outer size of the form below the menu bar. Where the platform draws no
+// frame (offscreen, or an X server without a window manager) the window is
+// that and the menu bar; under a window manager the window is made smaller by
+// the frame once the frame is known, so that the form's outer size stays 872
+// by 720.
+constexpr QSize kFormOuterSize(872, 720);
 constexpr QPoint kPlace(50, 50);
 constexpr QRect kClockPlace(584, 8, 272, 64);
 constexpr int kClockPixelSize = 56;
@@ -82,10 +89,14 @@ MainWindow::MainWindow(Desk& desk, QWidget* parent)
     , m_desk(desk)
 {
     setWindowTitle(FromGbk(gbk::kWindowTitle));
+    // The form's controls keep their places in the client area below the menus.
+    m_menuBar = new QMenuBar(this);
+    m_menuBar->setObjectName(QStringLiteral("menu_bar"));
+    m_client = new QWidget(this);
+    m_client->setObjectName(QStringLiteral("client_area"));
     move(kPlace);
-    setFixedSize(kOuterSize);
 
-    m_tabs = new QTabWidget(this);
+    m_tabs = new QTabWidget(m_client);
     m_tabs->setObjectName("高级选择夹1");
     m_tabs->setGeometry(kTabsPlace);
     m_tabs->tabBar()->setFont(fonts::FaceAt(fonts::kSimSun, kTabCaptionPixelSize));
@@ -96,7 +107,7 @@ MainWindow::MainWindow(Desk& desk, QWidget* parent)
     }
 
     // Above the tab control, whose top right corner it covers.
-    m_clock = new QLabel(this);
+    m_clock = new QLabel(m_client);
     m_clock->setObjectName("标签_时间");
     m_clock->setGeometry(kClockPlace);
     m_clock->setTextFormat(Qt::PlainText);
@@ -110,11 +121,13 @@ MainWindow::MainWindow(Desk& desk, QWidget* parent)
     m_clock->setStyleSheet(QStringLiteral("QLabel { color: #FF0000; background-color: #1E2024; border-radius: 6px; }"));
 
     for (const SourceId source : kAllSources) {
-        auto* cell = new StatusCell(QStringLiteral("status_") + QString::fromLatin1(SourceKey(source)), this);
+        auto* cell = new StatusCell(QStringLiteral("status_") + QString::fromLatin1(SourceKey(source)), m_client);
         cell->SetFullText(SourceLabel(source) + QStringLiteral("-"));
         m_fetchStatus[static_cast<std::size_t>(source)] = cell;
     }
-    m_messageStatus = new StatusCell(QStringLiteral("status_message"), this);
+    m_messageStatus = new StatusCell(QStringLiteral("status_message"), m_client);
+    BuildMenus();
+    setFixedSize(OuterSize());
 
     m_desk.SetListener(this);
 
@@ -147,10 +160,12 @@ void MainWindow::closeEvent(QCloseEvent* event)
     QWidget::closeEvent(event);
 }
 
+QSize MainWindow::OuterSize() const { return kFormOuterSize + QSize(0, m_menuBar->sizeHint().height()); }
+
 void MainWindow::FitOuterSize()
 {
     const QSize frame = frameGeometry().size() - geometry().size();
-    const QSize client = kOuterSize - frame;
+    const QSize client = OuterSize() - frame;
     if (size() != client) {
         setFixedSize(client);
     }
@@ -159,6 +174,9 @@ void MainWindow::FitOuterSize()
 void MainWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    const int menuHeight = m_menuBar->sizeHint().height();
+    m_menuBar->setGeometry(0, 0, width(), menuHeight);
+    m_client->setGeometry(0, menuHeight, width(), height() - menuHeight);
     PlaceStatusLine();
 }
 
@@ -166,7 +184,7 @@ void MainWindow::PlaceStatusLine()
 {
     const int left = kTabsPlace.left();
     const int width = kTabsPlace.width();
-    const int room = height() - kStatusTop;
+    const int room = m_client->height() - kStatusTop;
     const bool twoRows = room >= 2 * kStatusRowHeight + 2;
     const int cellWidth = twoRows ? (width - 3 * kStatusGap) / 4 : kNarrowFetchCellWidth;
     const int top = kStatusTop + std::max(0, (room - (twoRows ? 2 : 1) * kStatusRowHeight) / 2);
@@ -180,6 +198,52 @@ void MainWindow::PlaceStatusLine()
         const int x = left + 4 * (cellWidth + kStatusGap);
         m_messageStatus->setGeometry(x, top, left + width - x, kStatusRowHeight);
     }
+}
+
+void MainWindow::BuildMenus()
+{
+    const auto add = [this](QMenu* menu, const char* name, const QString& text, const QKeySequence& keys) {
+        QAction* action = menu->addAction(text);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcut(keys);
+        return action;
+    };
+    QMenu* file = m_menuBar->addMenu(tr("&File"));
+    file->setObjectName(QStringLiteral("menu_file"));
+    connect(add(file, "action_quit", tr("&Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q)), &QAction::triggered, this,
+        &QWidget::close);
+
+    QMenu* view = m_menuBar->addMenu(tr("&View"));
+    view->setObjectName(QStringLiteral("menu_view"));
+    connect(add(view, "action_read", tr("&Read this page"), QKeySequence(Qt::Key_F5)), &QAction::triggered, this,
+        [this] { m_desk.Read(ShownKind()); });
+    connect(add(view, "action_analyse", tr("&Analyse this page"), QKeySequence(Qt::CTRL | Qt::Key_Return)),
+        &QAction::triggered, this, [this] { m_desk.Analyse(ShownKind()); });
+    view->addSeparator();
+    connect(add(view, "action_next_page", tr("&Next page"), QKeySequence(Qt::CTRL | Qt::Key_Tab)), &QAction::triggered,
+        this, [this] { ShowNextPage(1); });
+    connect(add(view, "action_previous_page", tr("&Previous page"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab)),
+        &QAction::triggered, this, [this] { ShowNextPage(-1); });
+
+    QMenu* settings = m_menuBar->addMenu(tr("&Settings"));
+    settings->setObjectName(QStringLiteral("menu_settings"));
+
+    QMenu* help = m_menuBar->addMenu(tr("&Help"));
+    help->setObjectName(QStringLiteral("menu_help"));
+    connect(add(help, "action_help", tr("&Guide"), QKeySequence(QKeySequence::HelpContents)), &QAction::triggered, this,
+        [this] {
+            auto* dialog = new HelpDialog(this);
+            dialog->setAttribute(Qt::WA_DeleteOnClose);
+            dialog->open();
+        });
+}
+
+LotteryKind MainWindow::ShownKind() const { return kAllLotteries[static_cast<std::size_t>(m_tabs->currentIndex())]; }
+
+void MainWindow::ShowNextPage(int step)
+{
+    const int count = m_tabs->count();
+    m_tabs->setCurrentIndex((m_tabs->currentIndex() + step + count) % count);
 }
 
 void MainWindow::FetchEnded(SourceId source, const FetchOutcome& outcome)

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QTextEdit>
 
 #include <memory>
 
@@ -26,6 +27,8 @@ QStringList ShownTexts(const QWidget& top)
         texts << widget->toolTip();
         if (const auto* label = qobject_cast<const QLabel*>(widget)) {
             texts << label->text();
+        } else if (const auto* document = qobject_cast<const QTextEdit*>(widget)) {
+            texts << document->toPlainText();
         } else if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
             texts << button->text();
         }
@@ -102,6 +105,8 @@ private slots:
             QCOMPARE(tabs->currentIndex(), static_cast<int>(IndexOf(kind)));
         }
         QVERIFY(!m_rig->Find<QLabel>("stale_IndoFive")->isHidden());
+        m_rig->Find<QAction>("action_help")->trigger();
+        QTRY_VERIFY(m_rig->Find<QTextEdit>("help_text"));
         for (const QString& text : ShownTexts(m_rig->Window())) {
             QVERIFY2(EnglishWords(text).isEmpty(), qPrintable(text));
         }
