@@ -109,6 +109,26 @@
 最长连错：连续落空的最长次数
 后二杀（见日志）：预测不出现在下一期最后两位的数字</translation>
     </message>
+    <message>
+        <source>When the schedule reads this page next; the button reads it at any time</source>
+        <translation>计划下次读取本页的时间；按钮随时可以读取</translation>
+    </message>
+    <message>
+        <source>%1 s</source>
+        <translation>%1 秒</translation>
+    </message>
+    <message>
+        <source>%1 min %2 s</source>
+        <translation>%1 分 %2 秒</translation>
+    </message>
+    <message>
+        <source>%1 h %2 min</source>
+        <translation>%1 小时 %2 分</translation>
+    </message>
+    <message>
+        <source>Next read %1 (in %2)</source>
+        <translation>下次读取 %1（还有 %2）</translation>
+    </message>
 </context>
 <context>
     <name>yanchuan::MainWindow</name>
@@ -151,6 +171,14 @@
     <message>
         <source>&amp;Guide</source>
         <translation>说明(&amp;G)</translation>
+    </message>
+    <message>
+        <source>How the last fetch from this results source ended</source>
+        <translation>从这个开奖结果来源最近一次读取的结果</translation>
+    </message>
+    <message>
+        <source>The last message of the program that has no place in a log</source>
+        <translation>程序最近一条不属于任何日志的消息</translation>
     </message>
 </context>
 </TS>

@@ -59,6 +59,11 @@ constexpr QRect kAnalysePlace(520, 512, 200, 48);
 constexpr QRect kRecordPlace(32, 362, 736, 28);
 // Above the grid, where the eye falls first.
 constexpr QRect kStalePlace(32, 44, 736, 26);
+// Below the buttons, whose reads it announces.
+constexpr QRect kNextReadPlace(460, 572, 308, 24);
+
+constexpr long long kMinute = 60;
+constexpr long long kHour = 60 * kMinute;
 
 QString FromGbk(std::string_view gbk) { return QString::fromStdString(GbkToUtf8(gbk)); }
 
@@ -148,7 +153,16 @@ LotteryPage::LotteryPage(Desk& desk, LotteryKind kind, QWidget* parent)
     m_stale->setStyleSheet(QStringLiteral("QLabel { color: #B00020; }"));
     m_stale->hide();
 
+    m_nextRead = new QLabel(this);
+    m_nextRead->setObjectName(QStringLiteral("next_read_") + QString::fromLatin1(KindName(kind)));
+    m_nextRead->setTextFormat(Qt::PlainText);
+    m_nextRead->setGeometry(kNextReadPlace);
+    m_nextRead->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_nextRead->setToolTip(tr("When the schedule reads this page next; the button reads it at any time"));
+    m_nextRead->setPalette(recordColours);
+
     ShowRecord();
+    ShowNextRead(m_desk.WallClock().CurrentTime());
     m_recordFollower = std::make_unique<RecordFollower>(*this);
 }
 
@@ -172,6 +186,20 @@ void LotteryPage::ShowReading(bool reading)
                                      .arg(QString::fromStdString(ClockText(*refreshed)))
                                : tr("Not refreshed yet: the last read brought no page (see the status line)"));
     m_stale->show();
+}
+
+void LotteryPage::ShowNextRead(const DateTime& now)
+{
+    const std::optional<ScheduledRead> next = NextScheduledRead(m_kind, now);
+    if (!next) {
+        m_nextRead->clear();
+        return;
+    }
+    const long long left = next->secondsLeft;
+    const QString wait = left < kMinute ? tr("%1 s").arg(left)
+        : left < kHour                  ? tr("%1 min %2 s").arg(left / kMinute).arg(left % kMinute)
+                                        : tr("%1 h %2 min").arg(left / kHour).arg(left % kHour / kMinute);
+    m_nextRead->setText(tr("Next read %1 (in %2)").arg(QString::fromStdString(ClockText(next->at)), wait));
 }
 
 void LotteryPage::ShowRecord() { m_record->setText(FromGbk(m_desk.Record(m_kind).Describe())); }

@@ -48,11 +48,13 @@ QString FromGbk(std::string_view gbk) { return QString::fromStdString(GbkToUtf8(
 QString SourceLabel(SourceId source) { return StatusTexts::SourceName(source) + QStringLiteral(": "); }
 
 // A plain-text label that shows as much of its text as fits, all of it in its
-// tooltip: a status text is as long as a server's error makes it.
+// tooltip above a line that says what the entry is: a status text is as long
+// as a server's error makes it.
 class StatusCell final : public QLabel {
 public:
-    StatusCell(const QString& name, QWidget* parent)
+    StatusCell(const QString& name, const QString& about, QWidget* parent)
         : QLabel(parent)
+        , m_about(about)
     {
         setObjectName(name);
         setTextFormat(Qt::PlainText);
@@ -63,7 +65,7 @@ public:
     void SetFullText(const QString& text)
     {
         m_fullText = text;
-        setToolTip(PlainToolTip(text));
+        setToolTip(PlainToolTip(text + QLatin1Char('\n') + m_about));
         Elide();
     }
 
@@ -77,6 +79,7 @@ protected:
 private:
     void Elide() { setText(fontMetrics().elidedText(m_fullText, Qt::ElideRight, width())); }
 
+    QString m_about;
     QString m_fullText;
 };
 
@@ -121,11 +124,13 @@ MainWindow::MainWindow(Desk& desk, QWidget* parent)
     m_clock->setStyleSheet(QStringLiteral("QLabel { color: #FF0000; background-color: #1E2024; border-radius: 6px; }"));
 
     for (const SourceId source : kAllSources) {
-        auto* cell = new StatusCell(QStringLiteral("status_") + QString::fromLatin1(SourceKey(source)), m_client);
+        auto* cell = new StatusCell(QStringLiteral("status_") + QString::fromLatin1(SourceKey(source)),
+            tr("How the last fetch from this results source ended"), m_client);
         cell->SetFullText(SourceLabel(source) + QStringLiteral("-"));
         m_fetchStatus[static_cast<std::size_t>(source)] = cell;
     }
-    m_messageStatus = new StatusCell(QStringLiteral("status_message"), m_client);
+    m_messageStatus = new StatusCell(
+        QStringLiteral("status_message"), tr("The last message of the program that has no place in a log"), m_client);
     BuildMenus();
     setFixedSize(OuterSize());
 
@@ -252,7 +257,14 @@ void MainWindow::FetchEnded(SourceId source, const FetchOutcome& outcome)
         ->SetFullText(SourceLabel(source) + StatusTexts::Outcome(outcome));
 }
 
-void MainWindow::ClockTextChanged(const Text& clockText) { m_clock->setText(QString::fromStdString(clockText)); }
+void MainWindow::ClockTextChanged(const Text& clockText)
+{
+    m_clock->setText(QString::fromStdString(clockText));
+    const DateTime now = m_desk.WallClock().CurrentTime();
+    for (LotteryPage* page : m_pages) {
+        page->ShowNextRead(now);
+    }
+}
 
 void MainWindow::Message(LotteryKind kind, std::string_view gbkMessage)
 {

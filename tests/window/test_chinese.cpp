@@ -83,8 +83,15 @@ private slots:
         ShowPage(*m_rig, LotteryKind::Pk10);
         QTest::mouseClick(ControlsOf(*m_rig, LotteryKind::Pk10).read, Qt::LeftButton);
         const QString size = QString::number(testing::FixturePage("pk10_trax.html").size());
-        QCOMPARE(m_rig->Find<QLabel>("status_pk10")->toolTip(),
+        QCOMPARE(m_rig->Find<QLabel>("status_pk10")->toolTip().section(QLatin1Char('\n'), 0, 0),
             QStringLiteral("PK拾: 成功，") + size + QStringLiteral(" 字节，用时 0 毫秒"));
+    }
+
+    void countdownSpeaksChinese()
+    {
+        m_rig->TheClock().Set({2026, 3, 11, 10, 16, 4});
+        QTRY_COMPARE(
+            m_rig->Find<QLabel>("next_read_VietOne")->text(), QStringLiteral("下次读取 10:16:05（还有 1 秒）"));
     }
 
     // After reads that bring a page and reads that bring none, with every
