@@ -2,6 +2,53 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN" sourcelanguage="en">
 <context>
+    <name>SourcesDialog</name>
+    <message>
+        <source>it is empty</source>
+        <translation>它是空的</translation>
+    </message>
+    <message>
+        <source>it holds a space or a control character</source>
+        <translation>它含有空格或控制字符</translation>
+    </message>
+    <message>
+        <source>it has a scheme; give the host alone</source>
+        <translation>它带有协议名；只填主机</translation>
+    </message>
+    <message>
+        <source>it has a path; give the host alone</source>
+        <translation>它带有路径；只填主机</translation>
+    </message>
+    <message>
+        <source>it has a user name or password, which would travel in plain HTTP</source>
+        <translation>它带有用户名或密码，而这些会以明文 HTTP 传送</translation>
+    </message>
+    <message>
+        <source>the IPv6 address has no closing &apos;]&apos;</source>
+        <translation>IPv6 地址缺少结尾的“]”</translation>
+    </message>
+    <message>
+        <source>only a port may follow the &apos;]&apos;</source>
+        <translation>“]”之后只能跟端口</translation>
+    </message>
+    <message>
+        <source>it has no host name before the port</source>
+        <translation>端口前没有主机名</translation>
+    </message>
+    <message>
+        <source>it has no host name</source>
+        <translation>没有主机名</translation>
+    </message>
+    <message>
+        <source>the host name is longer than 253 bytes</source>
+        <translation>主机名超过 253 字节</translation>
+    </message>
+    <message>
+        <source>the port is not a number from 1 to 65535</source>
+        <translation>端口不是 1 到 65535 之间的数字</translation>
+    </message>
+</context>
+<context>
     <name>StatusTexts</name>
     <message>
         <source>indo</source>
@@ -179,6 +226,33 @@
     <message>
         <source>The last message of the program that has no place in a log</source>
         <translation>程序最近一条不属于任何日志的消息</translation>
+    </message>
+    <message>
+        <source>&amp;Results sources…</source>
+        <translation>结果源(&amp;R)…</translation>
+    </message>
+</context>
+<context>
+    <name>yanchuan::SourcesDialog</name>
+    <message>
+        <source>Results sources</source>
+        <translation>结果源</translation>
+    </message>
+    <message>
+        <source>A host name or address, with &quot;:port&quot; if it is not 80</source>
+        <translation>主机名或地址，端口不是 80 时加上“:端口”</translation>
+    </message>
+    <message>
+        <source>The hosts the pages are read from, kept in sources.ini</source>
+        <translation>读取页面所用的主机，保存在 sources.ini 中</translation>
+    </message>
+    <message>
+        <source>The host for %1 is refused: %2</source>
+        <translation>%1的主机不被接受：%2</translation>
+    </message>
+    <message>
+        <source>The settings were not saved: %1</source>
+        <translation>设置没有保存：%1</translation>
     </message>
 </context>
 </TS>

@@ -2,11 +2,13 @@
 
 #include "base/gbk_texts.h"
 #include "codec/gbk_codec.h"
+#include "desk/sources_file.h"
 #include "qt/second_ticker.h"
 #include "window/captions.h"
 #include "window/fonts.h"
 #include "window/help_dialog.h"
 #include "window/lottery_page.h"
+#include "window/sources_dialog.h"
 #include "window/status_texts.h"
 
 #include <QAction>
@@ -232,6 +234,11 @@ void MainWindow::BuildMenus()
 
     QMenu* settings = m_menuBar->addMenu(tr("&Settings"));
     settings->setObjectName(QStringLiteral("menu_settings"));
+    connect(add(settings, "action_sources", tr("&Results sources…"), {}), &QAction::triggered, this, [this] {
+        auto* dialog = new SourcesDialog(m_desk, SourcesFilePath(), this);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->open();
+    });
 
     QMenu* help = m_menuBar->addMenu(tr("&Help"));
     help->setObjectName(QStringLiteral("menu_help"));

@@ -4,6 +4,8 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QTextEdit>
@@ -48,8 +50,9 @@ QStringList EnglishWords(const QString& text)
     static const QRegularExpression word(QStringLiteral("[A-Za-z]{2,}"));
     static const QStringList kept = {QStringLiteral("PK"), QStringLiteral("HTTP"), QStringLiteral("MiB"),
         QStringLiteral("Ctrl"), QStringLiteral("Shift"), QStringLiteral("Tab"), QStringLiteral("Return")};
+    static const QRegularExpression fileName(QStringLiteral("\\bsources\\.ini\\b"));
     QStringList words;
-    for (auto match = word.globalMatch(text); match.hasNext();) {
+    for (auto match = word.globalMatch(QString(text).remove(fileName)); match.hasNext();) {
         const QString found = match.next().captured();
         if (!kept.contains(found)) {
             words << found;
@@ -114,6 +117,12 @@ private slots:
         QVERIFY(!m_rig->Find<QLabel>("stale_IndoFive")->isHidden());
         m_rig->Find<QAction>("action_help")->trigger();
         QTRY_VERIFY(m_rig->Find<QTextEdit>("help_text"));
+        m_rig->Find<QAction>("action_sources")->trigger();
+        QTRY_VERIFY(m_rig->Find<QLineEdit>("host_indo"));
+        m_rig->Find<QLineEdit>("host_indo")->setText(QStringLiteral("http://x"));
+        m_rig->Find<QDialog>("sources_dialog")->accept();
+        QCOMPARE(m_rig->Find<QLabel>("sources_problem")->text(),
+            QStringLiteral("印尼的主机不被接受：它带有协议名；只填主机"));
         for (const QString& text : ShownTexts(m_rig->Window())) {
             QVERIFY2(EnglishWords(text).isEmpty(), qPrintable(text));
         }
