@@ -36,14 +36,15 @@ constexpr int kClockPixelSize = 56;
 constexpr QRect kTabsPlace(32, 32, 802, 632);
 constexpr int kTabCaptionPixelSize = 12;
 
-// The status line fills the strip below the tab control: one row of four
-// fetch cells and the message where the frame leaves little room, two rows
-// otherwise.
+// The status line fills the strip below the tab control: a row of four fetch
+// cells above the message.
 constexpr int kStatusTop = 666;
 constexpr int kStatusRowHeight = 18;
 constexpr int kStatusGap = 8;
 constexpr int kStatusPixelSize = 12;
-constexpr int kNarrowFetchCellWidth = 140;
+// Under a frame wider or taller than the form has to spare, the client area
+// keeps the tabs and the whole status line, and the window grows instead.
+constexpr QSize kLeastFormSize(kTabsPlace.right() + 1, kStatusTop + 2 * kStatusRowHeight + 2);
 
 QString FromGbk(std::string_view gbk) { return QString::fromStdString(GbkToUtf8(gbk)); }
 
@@ -172,7 +173,7 @@ QSize MainWindow::OuterSize() const { return kFormOuterSize + QSize(0, m_menuBar
 void MainWindow::FitOuterSize()
 {
     const QSize frame = frameGeometry().size() - geometry().size();
-    const QSize client = OuterSize() - frame;
+    const QSize client = (OuterSize() - frame).expandedTo(kLeastFormSize + QSize(0, m_menuBar->sizeHint().height()));
     if (size() != client) {
         setFixedSize(client);
     }
@@ -191,20 +192,13 @@ void MainWindow::PlaceStatusLine()
 {
     const int left = kTabsPlace.left();
     const int width = kTabsPlace.width();
-    const int room = m_client->height() - kStatusTop;
-    const bool twoRows = room >= 2 * kStatusRowHeight + 2;
-    const int cellWidth = twoRows ? (width - 3 * kStatusGap) / 4 : kNarrowFetchCellWidth;
-    const int top = kStatusTop + std::max(0, (room - (twoRows ? 2 : 1) * kStatusRowHeight) / 2);
+    const int cellWidth = (width - 3 * kStatusGap) / 4;
+    const int top = kStatusTop + std::max(0, (m_client->height() - kStatusTop - 2 * kStatusRowHeight) / 2);
     for (std::size_t i = 0; i < m_fetchStatus.size(); ++i) {
         const int x = left + static_cast<int>(i) * (cellWidth + kStatusGap);
         m_fetchStatus[i]->setGeometry(x, top, cellWidth, kStatusRowHeight);
     }
-    if (twoRows) {
-        m_messageStatus->setGeometry(left, top + kStatusRowHeight, width, kStatusRowHeight);
-    } else {
-        const int x = left + 4 * (cellWidth + kStatusGap);
-        m_messageStatus->setGeometry(x, top, left + width - x, kStatusRowHeight);
-    }
+    m_messageStatus->setGeometry(left, top + kStatusRowHeight, width, kStatusRowHeight);
 }
 
 void MainWindow::BuildMenus()
