@@ -76,7 +76,7 @@
     </message>
     <message>
         <source>ok %1 bytes in %2 ms</source>
-        <translation>成功，%1 字节，用时 %2 毫秒</translation>
+        <translation>成功 %1 字节，%2 毫秒</translation>
     </message>
     <message>
         <source>HTTP %1, %2 bytes</source>

@@ -87,7 +87,7 @@ private slots:
         QTest::mouseClick(ControlsOf(*m_rig, LotteryKind::Pk10).read, Qt::LeftButton);
         const QString size = QString::number(testing::FixturePage("pk10_trax.html").size());
         QCOMPARE(m_rig->Find<QLabel>("status_pk10")->toolTip().section(QLatin1Char('\n'), 0, 0),
-            QStringLiteral("PK拾: 成功，") + size + QStringLiteral(" 字节，用时 0 毫秒"));
+            QStringLiteral("PK拾: 成功 ") + size + QStringLiteral(" 字节，0 毫秒"));
     }
 
     void countdownSpeaksChinese()
