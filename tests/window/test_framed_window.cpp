@@ -6,6 +6,7 @@
 #include <QStandardPaths>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -43,6 +44,20 @@ public:
             openbox.toStdString(), {"--sm-disable", "--startup", "echo manager-ready"}, {}, {"DISPLAY=" + m_display}});
         if (!m_manager->WaitForOutput("manager-ready", 10s)) {
             m_problem = "openbox did not start";
+        }
+    }
+
+    FramedDisplay(const FramedDisplay&) = delete;
+    FramedDisplay& operator=(const FramedDisplay&) = delete;
+
+    // Asked to end rather than killed, the server removes its socket and lock file.
+    ~FramedDisplay()
+    {
+        for (testing::Process* process : {m_manager.get(), m_server.get()}) {
+            if (process != nullptr) {
+                process->Signal(SIGTERM);
+                process->Wait(5s);
+            }
         }
     }
 
