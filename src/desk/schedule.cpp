@@ -1,5 +1,7 @@
 #include "desk/schedule.h"
 
+#include <algorithm>
+#include <chrono>
 #include <initializer_list>
 
 namespace yanchuan {
@@ -42,6 +44,31 @@ constexpr std::array<std::string_view, 6> kReadNames
     = {"ReadPk10", "ReadChongqing", "ReadVietFive", "ReadIndoFive", "ReadVietOne", "ReadIndoOne"};
 constexpr std::array<std::string_view, 6> kAnalyseNames = {"AnalysePk10", "AnalyseLastTwo(Chongqing)",
     "AnalyseLastTwo(VietFive)", "AnalyseLastTwo(IndoFive)", "AnalyseLastTwo(VietOne)", "AnalyseLastTwo(IndoOne)"};
+
+// Every rule runs at least once a day; a day and a bit more covers a change
+// of the clock to or from summer time.
+constexpr int kSearchMinutes = 26 * 60;
+
+bool ReadsLottery(const ScheduleRule& rule, LotteryKind kind)
+{
+    return std::ranges::find(rule.Operations(), Operation {Read, kind}) != rule.Operations().end();
+}
+
+int SecondOfRule(const ScheduleRule& rule) { return (rule.second[0] - '0') * 10 + (rule.second[1] - '0'); }
+
+// The earliest second of this minute, not before `fromSecond`, at which a rule reads the lottery.
+std::optional<int> ReadSecondInMinute(LotteryKind kind, DateTime minute, int fromSecond)
+{
+    std::optional<int> earliest;
+    for (const ScheduleRule& rule : kAutoRunSchedule) {
+        minute.second = SecondOfRule(rule);
+        if (minute.second >= fromSecond && ReadsLottery(rule, kind) && RuleFires(rule, minute)
+            && (!earliest || minute.second < *earliest)) {
+            earliest = minute.second;
+        }
+    }
+    return earliest;
+}
 
 } // namespace
 
@@ -87,6 +114,25 @@ std::vector<Operation> ScheduledOperations(const DateTime& now)
         operations.insert(operations.end(), rule->Operations().begin(), rule->Operations().end());
     }
     return operations;
+}
+
+std::optional<ScheduledRead> NextScheduledRead(LotteryKind kind, const DateTime& now)
+{
+    using std::chrono::minutes;
+    DateTime minuteStart = now;
+    minuteStart.second = 0;
+    const WallTime start = WallTimeOf(minuteStart);
+    const WallTime from = WallTimeOf(now);
+    for (int m = 0; m < kSearchMinutes; ++m) {
+        const DateTime minute = LocalDateTime(start + minutes(m));
+        if (const auto second = ReadSecondInMinute(kind, minute, m == 0 ? now.second : 0)) {
+            DateTime at = minute;
+            at.second = *second;
+            const auto left = std::chrono::duration_cast<std::chrono::seconds>(WallTimeOf(at) - from);
+            return ScheduledRead {at, left.count()};
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace yanchuan

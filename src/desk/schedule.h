@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -51,5 +52,16 @@ std::vector<const ScheduleRule*> FiringRules(const DateTime& now);
 // Every operation that the rules firing at this reading run, in order: what a
 // tick at that second does.
 std::vector<Operation> ScheduledOperations(const DateTime& now);
+
+// When the schedule next reads a lottery, and how many seconds from now.
+struct ScheduledRead {
+    DateTime at;
+    long long secondsLeft;
+};
+
+// The first second at or after `now` at which a rule of the schedule reads the
+// lottery; the schedule reads every lottery at least once a day, so nothing
+// comes back only for a lottery it never reads.
+std::optional<ScheduledRead> NextScheduledRead(LotteryKind kind, const DateTime& now);
 
 } // namespace yanchuan

@@ -4,8 +4,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <system_error>
+#include <vector>
 
 namespace yanchuan {
 namespace {
@@ -196,6 +198,144 @@ Sources LoadSources(const std::string& path, const std::function<void(const std:
             + " not shown");
     }
     return sources;
+}
+
+} // namespace yanchuan
+
+namespace yanchuan {
+namespace {
+
+// One line of a file being rewritten, without its line end.
+struct FileLine {
+    std::string text;
+    std::string end;
+};
+
+std::vector<FileLine> SplitLines(std::string_view text)
+{
+    std::vector<FileLine> lines;
+    while (!text.empty()) {
+        const auto newline = text.find('\n');
+        std::string_view line = text.substr(0, newline);
+        std::string end = newline == std::string_view::npos ? "" : "\n";
+        if (!end.empty() && !line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+            end = "\r\n";
+        }
+        lines.push_back({std::string(line), end});
+        text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
+    }
+    return lines;
+}
+
+// The key of a line of the [sources] section that is no comment, if it is one of the four.
+std::optional<SourceId> KeyOfLine(std::string_view line)
+{
+    const auto equals = line.find('=');
+    if (equals == std::string_view::npos) {
+        return std::nullopt;
+    }
+    return SourceFromKey(Trim(line.substr(0, equals)));
+}
+
+std::string SettingLine(SourceId source, const Sources& sources)
+{
+    return std::string(SourceKey(source)) + " = " + sources.Host(source);
+}
+
+} // namespace
+
+std::string RewriteSources(std::string_view text, const Sources& sources)
+{
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    const bool marked = text.starts_with(kByteOrderMark);
+    std::vector<FileLine> lines = SplitLines(marked ? text.substr(kByteOrderMark.size()) : text);
+    const std::string newLine = text.find("\r\n") != std::string_view::npos ? "\r\n" : "\n";
+
+    std::array<bool, 4> written {};
+    // Missing keys go after the section's last line that is neither blank nor a comment.
+    std::optional<std::size_t> lastSetting;
+    bool inSources = false;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string_view trimmed = Trim(lines[i].text);
+        if (trimmed.starts_with('[')) {
+            inSources = trimmed.ends_with(']') && Trim(trimmed.substr(1, trimmed.size() - 2)) == "sources";
+            if (inSources) {
+                lastSetting = i;
+            }
+            continue;
+        }
+        if (!inSources || trimmed.empty() || trimmed.front() == '#' || trimmed.front() == ';') {
+            continue;
+        }
+        lastSetting = i;
+        if (const auto source = KeyOfLine(lines[i].text)) {
+            const std::size_t indent = lines[i].text.find_first_not_of(" \t");
+            lines[i].text = lines[i].text.substr(0, indent) + SettingLine(*source, sources);
+            written[static_cast<std::size_t>(*source)] = true;
+        }
+    }
+    std::vector<FileLine> added;
+    if (!lastSetting) {
+        if (!lines.empty() && !Trim(lines.back().text).empty()) {
+            added.push_back({"", newLine});
+        }
+        added.push_back({"[sources]", newLine});
+    }
+    for (const SourceId source : kAllSources) {
+        if (!written[static_cast<std::size_t>(source)]) {
+            added.push_back({SettingLine(source, sources), newLine});
+        }
+    }
+    const std::size_t at = lastSetting ? *lastSetting + 1 : lines.size();
+    if (at == lines.size() && !lines.empty() && lines.back().end.empty() && !added.empty()) {
+        lines.back().end = newLine;
+    }
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), added.begin(), added.end());
+
+    std::string out(marked ? kByteOrderMark : "");
+    for (const FileLine& line : lines) {
+        out += line.text + line.end;
+    }
+    return out;
+}
+
+std::optional<std::string> SaveSources(const std::string& path, const Sources& sources)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    std::string old;
+    if (fs::exists(path, error)) {
+        if (!fs::is_regular_file(path, error)) {
+            return path + ": is not a file";
+        }
+        std::ifstream in(path, std::ios::binary);
+        if (!in) {
+            return path + ": cannot be read";
+        }
+        old.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const fs::path folder = fs::path(path).parent_path();
+    if (!folder.empty() && !fs::create_directories(folder, error) && error) {
+        return folder.string() + ": " + error.message();
+    }
+    const std::string temporary = path + ".new";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << RewriteSources(old, sources);
+        out.flush();
+        if (!out) {
+            fs::remove(temporary, error);
+            return temporary + ": cannot be written";
+        }
+    }
+    fs::rename(temporary, path, error);
+    if (error) {
+        const std::string problem = path + ": " + error.message();
+        fs::remove(temporary, error);
+        return problem;
+    }
+    return std::nullopt;
 }
 
 } // namespace yanchuan

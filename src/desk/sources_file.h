@@ -3,7 +3,9 @@
 #include "readers/sources.h"
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 
 // The settings file: the hosts of the four results sources.
 namespace yanchuan {
@@ -17,5 +19,18 @@ std::string SourcesFilePath();
 // and gives the default for that source. Past 20 reports, one last message says
 // how many more there were.
 Sources LoadSources(const std::string& path, const std::function<void(const std::string&)>& message);
+
+// The text of a settings file with the [sources] section holding the hosts.
+// Every line of the file stays as it was, comments, other sections and line
+// ends included, except the settings of the four keys: each one's value is
+// replaced where it stands, and a key the section lacks is added after its
+// last setting (with a [sources] section at the end when the file has none).
+std::string RewriteSources(std::string_view text, const Sources& sources);
+
+// Writes the hosts into the file, rewritten as above, atomically: the new text
+// goes to a temporary file in the same folder, which then takes the file's
+// place, so that a reader finds the old file or the new one and never a part.
+// Returns what went wrong, or nothing when the file was written.
+std::optional<std::string> SaveSources(const std::string& path, const Sources& sources);
 
 } // namespace yanchuan

@@ -59,6 +59,11 @@ constexpr QRect kAnalysePlace(520, 512, 200, 48);
 constexpr QRect kRecordPlace(32, 362, 736, 28);
 // Above the grid, where the eye falls first.
 constexpr QRect kStalePlace(32, 44, 736, 26);
+// Below the buttons, whose reads it announces.
+constexpr QRect kNextReadPlace(460, 572, 308, 24);
+
+constexpr long long kMinute = 60;
+constexpr long long kHour = 60 * kMinute;
 
 QString FromGbk(std::string_view gbk) { return QString::fromStdString(GbkToUtf8(gbk)); }
 
@@ -112,11 +117,16 @@ LotteryPage::LotteryPage(Desk& desk, LotteryKind kind, QWidget* parent)
     m_read = new QPushButton(FromGbk(spec.readCaption), this);
     m_read->setObjectName(spec.readName);
     m_read->setGeometry(kReadPlace);
+    m_read->setToolTip(tr("Reads the latest draws from the results page into the table"));
     connect(m_read, &QPushButton::clicked, this, [this] { m_desk.Read(m_kind); });
 
     m_analyse = new QPushButton(FromGbk(spec.analyseCaption), this);
     m_analyse->setObjectName(spec.analyseName);
     m_analyse->setGeometry(kAnalysePlace);
+    m_analyse->setToolTip(kind == LotteryKind::Pk10
+            ? tr("Writes the forecast for the next race into the log; it runs only from this button, never from the "
+                 "schedule")
+            : tr("Writes the last-two kill for the next period into the log, from the row chosen in the table"));
     connect(m_analyse, &QPushButton::clicked, this, [this] { m_desk.Analyse(m_kind); });
 
     m_record = new QLabel(this);
@@ -127,6 +137,13 @@ LotteryPage::LotteryPage(Desk& desk, LotteryKind kind, QWidget* parent)
     QPalette recordColours = m_record->palette();
     recordColours.setColor(QPalette::WindowText, QColor(0x4A, 0x52, 0x60));
     m_record->setPalette(recordColours);
+    m_record->setToolTip(tr("准 (中 for PK10): forecasts that held\n"
+                            "╳: forecasts that failed\n"
+                            "未判: forecasts whose draw is not in yet\n"
+                            "命中率: the share of judged forecasts that held\n"
+                            "随机: what a random guess gives for the same forecast\n"
+                            "最长连错: the longest run of failed forecasts in a row\n"
+                            "后二杀 (in the log): a digit forecast to miss the last two places of the next draw"));
 
     m_stale = new QLabel(this);
     m_stale->setObjectName(QStringLiteral("stale_") + QString::fromLatin1(KindName(kind)));
@@ -136,7 +153,16 @@ LotteryPage::LotteryPage(Desk& desk, LotteryKind kind, QWidget* parent)
     m_stale->setStyleSheet(QStringLiteral("QLabel { color: #B00020; }"));
     m_stale->hide();
 
+    m_nextRead = new QLabel(this);
+    m_nextRead->setObjectName(QStringLiteral("next_read_") + QString::fromLatin1(KindName(kind)));
+    m_nextRead->setTextFormat(Qt::PlainText);
+    m_nextRead->setGeometry(kNextReadPlace);
+    m_nextRead->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_nextRead->setToolTip(tr("When the schedule reads this page next; the button reads it at any time"));
+    m_nextRead->setPalette(recordColours);
+
     ShowRecord();
+    ShowNextRead(m_desk.WallClock().CurrentTime());
     m_recordFollower = std::make_unique<RecordFollower>(*this);
 }
 
@@ -160,6 +186,20 @@ void LotteryPage::ShowReading(bool reading)
                                      .arg(QString::fromStdString(ClockText(*refreshed)))
                                : tr("Not refreshed yet: the last read brought no page (see the status line)"));
     m_stale->show();
+}
+
+void LotteryPage::ShowNextRead(const DateTime& now)
+{
+    const std::optional<ScheduledRead> next = NextScheduledRead(m_kind, now);
+    if (!next) {
+        m_nextRead->clear();
+        return;
+    }
+    const long long left = next->secondsLeft;
+    const QString wait = left < kMinute ? tr("%1 s").arg(left)
+        : left < kHour                  ? tr("%1 min %2 s").arg(left / kMinute).arg(left % kMinute)
+                                        : tr("%1 h %2 min").arg(left / kHour).arg(left % kHour / kMinute);
+    m_nextRead->setText(tr("Next read %1 (in %2)").arg(QString::fromStdString(ClockText(next->at)), wait));
 }
 
 void LotteryPage::ShowRecord()

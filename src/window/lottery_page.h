@@ -52,6 +52,8 @@ public:
     // While a read runs its button is busy and takes no clicks; after it, the
     // page says whether the table is up to date.
     void ShowReading(bool reading);
+    // When the schedule reads the lottery next, counted down from now.
+    void ShowNextRead(const DateTime& now);
 
 private:
     class RecordFollower;
@@ -67,6 +69,7 @@ private:
     QPushButton* m_analyse;
     QLabel* m_record;
     QLabel* m_stale;
+    QLabel* m_nextRead;
     std::unique_ptr<RecordFollower> m_recordFollower;
 };
 

@@ -4,6 +4,7 @@
 #include "qt/qt_event_pump.h"
 #include "window/fonts.h"
 #include "window/main_window.h"
+#include "window/translation.h"
 
 #include <QApplication>
 #include <QCommandLineOption>
@@ -42,6 +43,7 @@ int main(int argc, char** argv)
     QGuiApplication::setDesktopFileName(QStringLiteral("org.yanchuan.yanchuan"));
     const std::string historyFile = HistoryFileFromArguments(app);
     fonts::SetUpFonts();
+    InstallTranslations(QLocale::system());
 
     QtEventPump events;
     CurlPageFetch fetch(events);

@@ -2,12 +2,21 @@
 
 #include "base/gbk_texts.h"
 #include "codec/gbk_codec.h"
+#include "desk/sources_file.h"
 #include "qt/second_ticker.h"
 #include "window/captions.h"
 #include "window/fonts.h"
+#include "window/help_dialog.h"
 #include "window/lottery_page.h"
+#include "window/sources_dialog.h"
+#include "window/status_texts.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QKeySequence>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -15,36 +24,40 @@ namespace yanchuan {
 
 namespace {
 
-// The window's outer size. Where the platform draws no frame (offscreen, or
-// an X server without a window manager) it is the client size too; under a
-// window manager the client area is made smaller by the frame once the frame
-// is known, so that the outer size stays 872 by 720.
-constexpr QSize kOuterSize(872, 720);
+// The outer size of the form below the menu bar. Where the platform draws no
+// frame (offscreen, or an X server without a window manager) the window is
+// that and the menu bar; under a window manager the window is made smaller by
+// the frame once the frame is known, so that the form's outer size stays 872
+// by 720.
+constexpr QSize kFormOuterSize(872, 720);
 constexpr QPoint kPlace(50, 50);
 constexpr QRect kClockPlace(584, 8, 272, 64);
 constexpr int kClockPixelSize = 56;
 constexpr QRect kTabsPlace(32, 32, 802, 632);
 constexpr int kTabCaptionPixelSize = 12;
 
-// The status line fills the strip below the tab control: one row of four
-// fetch cells and the message where the frame leaves little room, two rows
-// otherwise.
+// The status line fills the strip below the tab control: a row of four fetch
+// cells above the message.
 constexpr int kStatusTop = 666;
 constexpr int kStatusRowHeight = 18;
 constexpr int kStatusGap = 8;
 constexpr int kStatusPixelSize = 12;
-constexpr int kNarrowFetchCellWidth = 140;
+// Under a frame wider or taller than the form has to spare, the client area
+// keeps the tabs and the whole status line, and the window grows instead.
+constexpr QSize kLeastFormSize(kTabsPlace.right() + 1, kStatusTop + 2 * kStatusRowHeight + 2);
 
 QString FromGbk(std::string_view gbk) { return QString::fromStdString(GbkToUtf8(gbk)); }
 
-QString SourceLabel(SourceId source) { return QString::fromLatin1(SourceKey(source)) + QStringLiteral(": "); }
+QString SourceLabel(SourceId source) { return StatusTexts::SourceName(source) + QStringLiteral(": "); }
 
 // A plain-text label that shows as much of its text as fits, all of it in its
-// tooltip: a status text is as long as a server's error makes it.
+// tooltip above a line that says what the entry is: a status text is as long
+// as a server's error makes it.
 class StatusCell final : public QLabel {
 public:
-    StatusCell(const QString& name, QWidget* parent)
+    StatusCell(const QString& name, const QString& about, QWidget* parent)
         : QLabel(parent)
+        , m_about(about)
     {
         setObjectName(name);
         setTextFormat(Qt::PlainText);
@@ -55,7 +68,7 @@ public:
     void SetFullText(const QString& text)
     {
         m_fullText = text;
-        setToolTip(text);
+        setToolTip(PlainToolTip(text + QLatin1Char('\n') + m_about));
         Elide();
     }
 
@@ -69,6 +82,7 @@ protected:
 private:
     void Elide() { setText(fontMetrics().elidedText(m_fullText, Qt::ElideRight, width())); }
 
+    QString m_about;
     QString m_fullText;
 };
 
@@ -81,10 +95,14 @@ MainWindow::MainWindow(Desk& desk, QWidget* parent)
     , m_desk(desk)
 {
     setWindowTitle(FromGbk(gbk::kWindowTitle));
+    // The form's controls keep their places in the client area below the menus.
+    m_menuBar = new QMenuBar(this);
+    m_menuBar->setObjectName(QStringLiteral("menu_bar"));
+    m_client = new QWidget(this);
+    m_client->setObjectName(QStringLiteral("client_area"));
     move(kPlace);
-    setFixedSize(kOuterSize);
 
-    m_tabs = new QTabWidget(this);
+    m_tabs = new QTabWidget(m_client);
     m_tabs->setObjectName("高级选择夹1");
     m_tabs->setGeometry(kTabsPlace);
     m_tabs->tabBar()->setFont(fonts::FaceAt(fonts::kSimSun, kTabCaptionPixelSize));
@@ -95,7 +113,7 @@ MainWindow::MainWindow(Desk& desk, QWidget* parent)
     }
 
     // Above the tab control, whose top right corner it covers.
-    m_clock = new QLabel(this);
+    m_clock = new QLabel(m_client);
     m_clock->setObjectName("标签_时间");
     m_clock->setGeometry(kClockPlace);
     m_clock->setTextFormat(Qt::PlainText);
@@ -109,11 +127,15 @@ MainWindow::MainWindow(Desk& desk, QWidget* parent)
     m_clock->setStyleSheet(QStringLiteral("QLabel { color: #FF0000; background-color: #1E2024; border-radius: 6px; }"));
 
     for (const SourceId source : kAllSources) {
-        auto* cell = new StatusCell(QStringLiteral("status_") + QString::fromLatin1(SourceKey(source)), this);
+        auto* cell = new StatusCell(QStringLiteral("status_") + QString::fromLatin1(SourceKey(source)),
+            tr("How the last fetch from this results source ended"), m_client);
         cell->SetFullText(SourceLabel(source) + QStringLiteral("-"));
         m_fetchStatus[static_cast<std::size_t>(source)] = cell;
     }
-    m_messageStatus = new StatusCell(QStringLiteral("status_message"), this);
+    m_messageStatus = new StatusCell(
+        QStringLiteral("status_message"), tr("The last message of the program that has no place in a log"), m_client);
+    BuildMenus();
+    setFixedSize(OuterSize());
 
     m_desk.SetListener(this);
 
@@ -146,10 +168,12 @@ void MainWindow::closeEvent(QCloseEvent* event)
     QWidget::closeEvent(event);
 }
 
+QSize MainWindow::OuterSize() const { return kFormOuterSize + QSize(0, m_menuBar->sizeHint().height()); }
+
 void MainWindow::FitOuterSize()
 {
     const QSize frame = frameGeometry().size() - geometry().size();
-    const QSize client = kOuterSize - frame;
+    const QSize client = (OuterSize() - frame).expandedTo(kLeastFormSize + QSize(0, m_menuBar->sizeHint().height()));
     if (size() != client) {
         setFixedSize(client);
     }
@@ -158,6 +182,9 @@ void MainWindow::FitOuterSize()
 void MainWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    const int menuHeight = m_menuBar->sizeHint().height();
+    m_menuBar->setGeometry(0, 0, width(), menuHeight);
+    m_client->setGeometry(0, menuHeight, width(), height() - menuHeight);
     PlaceStatusLine();
 }
 
@@ -165,29 +192,80 @@ void MainWindow::PlaceStatusLine()
 {
     const int left = kTabsPlace.left();
     const int width = kTabsPlace.width();
-    const int room = height() - kStatusTop;
-    const bool twoRows = room >= 2 * kStatusRowHeight + 2;
-    const int cellWidth = twoRows ? (width - 3 * kStatusGap) / 4 : kNarrowFetchCellWidth;
-    const int top = kStatusTop + std::max(0, (room - (twoRows ? 2 : 1) * kStatusRowHeight) / 2);
+    const int cellWidth = (width - 3 * kStatusGap) / 4;
+    const int top = kStatusTop + std::max(0, (m_client->height() - kStatusTop - 2 * kStatusRowHeight) / 2);
     for (std::size_t i = 0; i < m_fetchStatus.size(); ++i) {
         const int x = left + static_cast<int>(i) * (cellWidth + kStatusGap);
         m_fetchStatus[i]->setGeometry(x, top, cellWidth, kStatusRowHeight);
     }
-    if (twoRows) {
-        m_messageStatus->setGeometry(left, top + kStatusRowHeight, width, kStatusRowHeight);
-    } else {
-        const int x = left + 4 * (cellWidth + kStatusGap);
-        m_messageStatus->setGeometry(x, top, left + width - x, kStatusRowHeight);
-    }
+    m_messageStatus->setGeometry(left, top + kStatusRowHeight, width, kStatusRowHeight);
+}
+
+void MainWindow::BuildMenus()
+{
+    const auto add = [this](QMenu* menu, const char* name, const QString& text, const QKeySequence& keys) {
+        QAction* action = menu->addAction(text);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcut(keys);
+        return action;
+    };
+    QMenu* file = m_menuBar->addMenu(tr("&File"));
+    file->setObjectName(QStringLiteral("menu_file"));
+    connect(add(file, "action_quit", tr("&Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q)), &QAction::triggered, this,
+        &QWidget::close);
+
+    QMenu* view = m_menuBar->addMenu(tr("&View"));
+    view->setObjectName(QStringLiteral("menu_view"));
+    connect(add(view, "action_read", tr("&Read this page"), QKeySequence(Qt::Key_F5)), &QAction::triggered, this,
+        [this] { m_desk.Read(ShownKind()); });
+    connect(add(view, "action_analyse", tr("&Analyse this page"), QKeySequence(Qt::CTRL | Qt::Key_Return)),
+        &QAction::triggered, this, [this] { m_desk.Analyse(ShownKind()); });
+    view->addSeparator();
+    connect(add(view, "action_next_page", tr("&Next page"), QKeySequence(Qt::CTRL | Qt::Key_Tab)), &QAction::triggered,
+        this, [this] { ShowNextPage(1); });
+    connect(add(view, "action_previous_page", tr("&Previous page"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab)),
+        &QAction::triggered, this, [this] { ShowNextPage(-1); });
+
+    QMenu* settings = m_menuBar->addMenu(tr("&Settings"));
+    settings->setObjectName(QStringLiteral("menu_settings"));
+    connect(add(settings, "action_sources", tr("&Results sources…"), {}), &QAction::triggered, this, [this] {
+        auto* dialog = new SourcesDialog(m_desk, SourcesFilePath(), this);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->open();
+    });
+
+    QMenu* help = m_menuBar->addMenu(tr("&Help"));
+    help->setObjectName(QStringLiteral("menu_help"));
+    connect(add(help, "action_help", tr("&Guide"), QKeySequence(QKeySequence::HelpContents)), &QAction::triggered, this,
+        [this] {
+            auto* dialog = new HelpDialog(this);
+            dialog->setAttribute(Qt::WA_DeleteOnClose);
+            dialog->open();
+        });
+}
+
+LotteryKind MainWindow::ShownKind() const { return kAllLotteries[static_cast<std::size_t>(m_tabs->currentIndex())]; }
+
+void MainWindow::ShowNextPage(int step)
+{
+    const int count = m_tabs->count();
+    m_tabs->setCurrentIndex((m_tabs->currentIndex() + step + count) % count);
 }
 
 void MainWindow::FetchEnded(SourceId source, const FetchOutcome& outcome)
 {
     AsCell(m_fetchStatus[static_cast<std::size_t>(source)])
-        ->SetFullText(SourceLabel(source) + QString::fromStdString(DescribeOutcome(outcome)));
+        ->SetFullText(SourceLabel(source) + StatusTexts::Outcome(outcome));
 }
 
-void MainWindow::ClockTextChanged(const Text& clockText) { m_clock->setText(QString::fromStdString(clockText)); }
+void MainWindow::ClockTextChanged(const Text& clockText)
+{
+    m_clock->setText(QString::fromStdString(clockText));
+    const DateTime now = m_desk.WallClock().CurrentTime();
+    for (LotteryPage* page : m_pages) {
+        page->ShowNextRead(now);
+    }
+}
 
 void MainWindow::Message(LotteryKind kind, std::string_view gbkMessage)
 {

@@ -7,6 +7,7 @@
 #include <array>
 
 class QLabel;
+class QMenuBar;
 class QTabWidget;
 
 namespace yanchuan {
@@ -14,9 +15,10 @@ namespace yanchuan {
 class LotteryPage;
 class SecondTicker;
 
-// The one window: the clock label, the tab control with the six lottery pages,
-// the one-second clock, and a status line below the tabs with the outcome of
-// the last fetch from each results source and the desk's last message. It
+// The one window: a menu bar over the client area of the form, which holds the
+// clock label, the tab control with the six lottery pages, the one-second
+// clock, and a status line below the tabs with the outcome of the last fetch
+// from each results source and the desk's last message. It
 // holds no state of its own beyond what it shows: everything is the desk's.
 class MainWindow final : public QWidget, private DeskListener {
     Q_OBJECT
@@ -40,10 +42,16 @@ private:
     void ReadingChanged(LotteryKind kind, bool reading) override;
     void FetchEnded(SourceId source, const FetchOutcome& outcome) override;
 
+    void BuildMenus();
+    LotteryKind ShownKind() const;
+    void ShowNextPage(int step);
+    QSize OuterSize() const;
     void FitOuterSize();
     void PlaceStatusLine();
 
     Desk& m_desk;
+    QMenuBar* m_menuBar;
+    QWidget* m_client;
     QLabel* m_clock;
     QTabWidget* m_tabs;
     std::array<LotteryPage*, 6> m_pages {};

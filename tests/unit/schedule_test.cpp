@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <map>
 #include <string>
 
@@ -81,6 +83,55 @@ TEST(Schedule, ADayRunsEachLotteryAsOftenAsItDraws)
     EXPECT_EQ(runs["ReadPk10"], 180);
     // The PK10 forecast runs only from its button.
     EXPECT_EQ(runs.count("AnalysePk10"), 0u);
+}
+
+bool ReadsAt(LotteryKind kind, const DateTime& at)
+{
+    const std::vector<Operation> operations = ScheduledOperations(at);
+    return std::ranges::find(operations, Operation {Operation::Verb::Read, kind}) != operations.end();
+}
+
+TEST(Schedule, NextReadIsTheFirstScheduledSecondAtOrAfterNow)
+{
+    using enum LotteryKind;
+    const struct {
+        LotteryKind kind;
+        DateTime now;
+        DateTime at;
+        long long secondsLeft;
+    } cases[] = {
+        {Chongqing, At(2, 0, 0), At(10, 1, 5), 8 * 3600 + 65},
+        {Chongqing, At(21, 59, 59), At(22, 1, 5), 66}, // the late-night rule takes over
+        {Chongqing, At(1, 56, 6), At(10, 1, 5), 8 * 3600 + 4 * 60 + 59}, // a second late for the last one
+        {Pk10, At(23, 58, 0), {2026, 12, 12, 9, 2, 45}, 2 * 60 + 9 * 3600 + 2 * 60 + 45},
+        {Pk10, {2026, 12, 31, 23, 57, 46}, {2027, 1, 1, 9, 2, 45}, 9 * 3600 + 5 * 60 - 1},
+        {IndoOne, At(10, 15, 5), At(10, 15, 5), 0}, // the second itself
+        {VietOne, At(10, 15, 6), At(10, 16, 5), 59},
+        {IndoFive, At(10, 14, 0), At(10, 15, 16), 76},
+    };
+    for (const auto& c : cases) {
+        const auto next = NextScheduledRead(c.kind, c.now);
+        ASSERT_TRUE(next) << KindName(c.kind) << ' ' << ClockText(c.now);
+        EXPECT_EQ(next->at, c.at) << KindName(c.kind) << ' ' << ClockText(c.now) << " -> " << ClockText(next->at);
+        EXPECT_EQ(next->secondsLeft, c.secondsLeft) << KindName(c.kind) << ' ' << ClockText(c.now);
+    }
+}
+
+// Second by second, nothing between now and the next read reads the lottery.
+TEST(Schedule, NoReadComesBeforeTheNextRead)
+{
+    for (const LotteryKind kind : kAllLotteries) {
+        for (const DateTime& now : {At(0, 0, 0), At(9, 30, 17), At(21, 50, 6), At(23, 59, 59)}) {
+            const auto next = NextScheduledRead(kind, now);
+            ASSERT_TRUE(next);
+            ASSERT_TRUE(ReadsAt(kind, next->at)) << KindName(kind) << ' ' << ClockText(now);
+            const WallTime start = WallTimeOf(now);
+            for (long long s = 0; s < next->secondsLeft; ++s) {
+                const DateTime between = LocalDateTime(start + std::chrono::seconds(s));
+                ASSERT_FALSE(ReadsAt(kind, between)) << KindName(kind) << ' ' << ClockText(between);
+            }
+        }
+    }
 }
 
 } // namespace

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -215,6 +218,87 @@ TEST(Sources, FilePathFollowsXdgConfigHomeThenHome)
         env.Set("HOME", c.home);
         EXPECT_EQ(SourcesFilePath(), c.expected) << c.xdg.value_or("(unset)") << " " << c.home.value_or("(unset)");
     }
+}
+
+Sources ChosenHosts()
+{
+    Sources sources = DefaultSources();
+    sources.SetHost(SourceId::Indo, "indo.example:8080");
+    sources.SetHost(SourceId::Pk10, "[::1]:9");
+    return sources;
+}
+
+std::string Contents(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(Sources, RewriteChangesOnlyTheSettingsOfTheFourKeys)
+{
+    const Sources hosts = ChosenHosts();
+    const std::string viet = "viet = " + hosts.Host(SourceId::Viet);
+    const std::string chongqing = "chongqing = " + hosts.Host(SourceId::Chongqing);
+    const struct {
+        std::string_view name;
+        std::string before;
+        std::string after;
+    } cases[] = {
+        {"no file", "", "[sources]\nindo = indo.example:8080\n" + viet + "\n" + chongqing + "\npk10 = [::1]:9\n"},
+        {"values replaced in place, comments and order kept",
+            "# mine\n[sources]\n  pk10=old ; not a comment\n; note\nindo = old\n\n[other]\nx = 1\n",
+            "# mine\n[sources]\n  pk10 = [::1]:9\n; note\nindo = indo.example:8080\n" + viet + "\n" + chongqing
+                + "\n\n[other]\nx = 1\n"},
+        {"another section only, no final line end", "[other]\nindo = stays",
+            "[other]\nindo = stays\n\n[sources]\nindo = indo.example:8080\n" + viet + "\n" + chongqing
+                + "\npk10 = [::1]:9\n"},
+        {"CR LF lines and a byte-order mark kept",
+            "\xEF\xBB\xBF[sources]\r\nindo = a\r\nviet = b\r\nchongqing = c\r\npk10 = d\r\n[more]\r\n",
+            "\xEF\xBB\xBF[sources]\r\nindo = indo.example:8080\r\n" + viet + "\r\n" + chongqing
+                + "\r\npk10 = [::1]:9\r\n[more]\r\n"},
+        {"a key given twice takes the value twice", "[sources]\nindo = a\nindo = b\nunknown = c\n",
+            "[sources]\nindo = indo.example:8080\nindo = indo.example:8080\nunknown = c\n" + viet + "\n" + chongqing
+                + "\npk10 = [::1]:9\n"},
+        {"a comment before the next section stays with it", "[sources]\nindo = a\n\n# the rest\n[rest]\n",
+            "[sources]\nindo = indo.example:8080\n" + viet + "\n" + chongqing
+                + "\npk10 = [::1]:9\n\n# the rest\n[rest]\n"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(RewriteSources(c.before, hosts), c.after) << c.name;
+    }
+}
+
+// What is saved is what the file then loads, and the file is never seen half written.
+TEST(Sources, SaveWritesAtomicallyAndLoadsBack)
+{
+    TempDir dir;
+    ASSERT_FALSE(dir.Path().empty());
+    const auto path = dir.Path() / "yanchuan" / "sources.ini";
+    const Sources hosts = ChosenHosts();
+    EXPECT_EQ(SaveSources(path.string(), hosts), std::nullopt);
+    std::vector<std::string> messages;
+    const auto collect = [&](const std::string& m) { messages.push_back(m); };
+    EXPECT_EQ(LoadSources(path.string(), collect).hosts, hosts.hosts);
+
+    std::ofstream(path, std::ios::app) << "# kept\n[other]\nkey = value\n";
+    const std::string before = Contents(path);
+    Sources changed = hosts;
+    changed.SetHost(SourceId::Chongqing, "cq.example");
+    EXPECT_EQ(SaveSources(path.string(), changed), std::nullopt);
+    EXPECT_EQ(Contents(path), RewriteSources(before, changed));
+    EXPECT_EQ(LoadSources(path.string(), collect).hosts, changed.hosts);
+    EXPECT_TRUE(messages.empty());
+    // Only the file itself is left in its folder.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(path.parent_path()), {}), 1);
+
+    // A folder in the file's place: nothing is written, and the reason is given.
+    const auto blocked = dir.Path() / "blocked.ini";
+    std::filesystem::create_directory(blocked);
+    std::filesystem::create_directory(blocked / "inside");
+    const auto problem = SaveSources(blocked.string(), hosts);
+    ASSERT_TRUE(problem);
+    EXPECT_NE(problem->find("blocked.ini"), std::string::npos) << *problem;
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "blocked.ini.new"));
 }
 
 } // namespace

@@ -49,6 +49,24 @@ private slots:
         }
     }
 
+    // Each page counts down to its next scheduled read as the clock ticks.
+    void eachPageCountsDownToItsNextRead()
+    {
+        FixedClock& clock = m_rig->TheClock();
+        const auto shown = [&](LotteryKind kind) {
+            return m_rig->Find<QLabel>(QStringLiteral("next_read_") + QString::fromLatin1(KindName(kind)))->text();
+        };
+        clock.Set({2026, 3, 11, 10, 15, 53});
+        QTRY_COMPARE(shown(LotteryKind::IndoOne), QStringLiteral("Next read 10:16:05 (in 12 s)"));
+        QCOMPARE(shown(LotteryKind::IndoFive), QStringLiteral("Next read 10:20:16 (in 4 min 23 s)"));
+        QCOMPARE(shown(LotteryKind::Pk10), QStringLiteral("Next read 10:17:45 (in 1 min 52 s)"));
+        clock.Set({2026, 3, 11, 10, 15, 54});
+        QTRY_COMPARE(shown(LotteryKind::IndoOne), QStringLiteral("Next read 10:16:05 (in 11 s)"));
+        clock.Set({2026, 3, 11, 23, 58, 0});
+        QTRY_COMPARE(shown(LotteryKind::Pk10), QStringLiteral("Next read 09:02:45 (in 9 h 4 min)"));
+        QVERIFY(m_rig->Find<QPushButton>("按钮_分析PK拾")->toolTip().contains(QStringLiteral("only from this button")));
+    }
+
 private:
     testing::FakeFetch m_fetch;
     std::unique_ptr<WindowRig> m_rig;

@@ -178,8 +178,9 @@ private slots:
         QTest::mouseClick(page.analyse, Qt::LeftButton);
 
         QCOMPARE(desk.Log(kind).KillLogText(), log);
-        QCOMPARE(
-            m_rig->Find<QLabel>("status_message")->toolTip(), QStringLiteral("印尼五分彩: 请先读取开奖号码，再分析。"));
+        QCOMPARE(m_rig->Find<QLabel>("status_message")->toolTip(),
+            QStringLiteral(
+                "印尼五分彩: 请先读取开奖号码，再分析。\nThe last message of the program that has no place in a log"));
     }
 
 private:

@@ -4,6 +4,7 @@
 
 #include <QFontInfo>
 #include <QHeaderView>
+#include <QMenuBar>
 #include <QTabBar>
 #include <QTimer>
 
@@ -62,8 +63,14 @@ private slots:
     {
         MainWindow& window = m_rig->Window();
         QCOMPARE(window.windowTitle(), QStringLiteral("砚川高频彩 v0.3"));
-        // Offscreen there is no frame: the outer size is the client size.
-        QCOMPARE(window.frameGeometry(), QRect(50, 50, 872, 720));
+        // The outer size is the form's and the menu bar's above it; the form's
+        // controls keep their places in the client area below the menu bar.
+        auto* menuBar = m_rig->Find<QMenuBar>("menu_bar");
+        QVERIFY(menuBar);
+        QCOMPARE(menuBar->pos(), QPoint(0, 0));
+        QCOMPARE(window.frameGeometry(), QRect(50, 50, 872, 720 + menuBar->height()));
+        QCOMPARE(m_rig->Find<QWidget>("client_area")->geometry(),
+            QRect(0, menuBar->height(), window.width(), window.height() - menuBar->height()));
 
         auto* clock = m_rig->Find<QLabel>("标签_时间");
         QVERIFY(clock);

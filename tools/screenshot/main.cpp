@@ -4,6 +4,7 @@
 #include "net/curl_page_fetch.h"
 #include "window/fonts.h"
 #include "window/main_window.h"
+#include "window/translation.h"
 
 #include <QApplication>
 #include <QPixmap>
@@ -83,6 +84,8 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     yanchuan::fonts::SetUpFonts();
+    // The picture shows the window as its users see it, in Chinese.
+    yanchuan::InstallTranslations(QLocale(QLocale::Chinese, QLocale::China));
     if (argc < 2 || argc > 3) {
         std::cerr << "usage: yanchuan-screenshot OUT.png [PAGE]   (PAGE 0 to 5, the tab shown; 1 by default)\n";
         return 2;

@@ -1,0 +1,62 @@
+#include "window/status_texts.h"
+
+#include <QTextDocument>
+
+#include <array>
+
+namespace yanchuan {
+
+namespace {
+
+constexpr std::size_t kMiB = 1024 * 1024;
+
+// clang-format off
+constexpr std::array<const char*, 4> kSourceNames = {
+    QT_TRANSLATE_NOOP("StatusTexts", "indo"),
+    QT_TRANSLATE_NOOP("StatusTexts", "viet"),
+    QT_TRANSLATE_NOOP("StatusTexts", "chongqing"),
+    QT_TRANSLATE_NOOP("StatusTexts", "pk10"),
+};
+// clang-format on
+
+QString Number(std::size_t n) { return QString::number(static_cast<qulonglong>(n)); }
+
+} // namespace
+
+QString StatusTexts::SourceName(SourceId source) { return tr(kSourceNames[static_cast<std::size_t>(source)]); }
+
+QString StatusTexts::Outcome(const FetchOutcome& outcome)
+{
+    const QString ms = QString::number(outcome.elapsed.count());
+    const QString size = outcome.bytes >= kMiB && outcome.bytes % kMiB == 0
+        ? tr("%1 MiB").arg(Number(outcome.bytes / kMiB))
+        : tr("%1 bytes").arg(Number(outcome.bytes));
+    switch (outcome.status) {
+    case FetchOutcome::Status::Ok:
+        if (outcome.httpStatus >= 200 && outcome.httpStatus < 300) {
+            return tr("ok %1 bytes in %2 ms").arg(Number(outcome.bytes), ms);
+        }
+        return tr("HTTP %1, %2 bytes").arg(QString::number(outcome.httpStatus), Number(outcome.bytes));
+    case FetchOutcome::Status::Refused:
+        return tr("refused");
+    case FetchOutcome::Status::TimedOut:
+        return outcome.bytes > 0 ? tr("timed out after %1 ms, %2 read").arg(ms, size)
+                                 : tr("timed out after %1 ms").arg(ms);
+    case FetchOutcome::Status::Cut:
+        return tr("cut at %1").arg(size);
+    case FetchOutcome::Status::Failed:
+        break;
+    }
+    const QString detail = QString::fromStdString(outcome.detail);
+    return outcome.bytes > 0 ? tr("failed: %1, %2 read").arg(detail, size) : tr("failed: %1").arg(detail);
+}
+
+QString PlainToolTip(const QString& text)
+{
+    if (!Qt::mightBeRichText(text)) {
+        return text;
+    }
+    return QStringLiteral("<p style=\"white-space:pre-wrap\">") + text.toHtmlEscaped() + QStringLiteral("</p>");
+}
+
+} // namespace yanchuan

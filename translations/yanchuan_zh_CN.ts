@@ -1,0 +1,258 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN" sourcelanguage="en">
+<context>
+    <name>SourcesDialog</name>
+    <message>
+        <source>it is empty</source>
+        <translation>它是空的</translation>
+    </message>
+    <message>
+        <source>it holds a space or a control character</source>
+        <translation>它含有空格或控制字符</translation>
+    </message>
+    <message>
+        <source>it has a scheme; give the host alone</source>
+        <translation>它带有协议名；只填主机</translation>
+    </message>
+    <message>
+        <source>it has a path; give the host alone</source>
+        <translation>它带有路径；只填主机</translation>
+    </message>
+    <message>
+        <source>it has a user name or password, which would travel in plain HTTP</source>
+        <translation>它带有用户名或密码，而这些会以明文 HTTP 传送</translation>
+    </message>
+    <message>
+        <source>the IPv6 address has no closing &apos;]&apos;</source>
+        <translation>IPv6 地址缺少结尾的“]”</translation>
+    </message>
+    <message>
+        <source>only a port may follow the &apos;]&apos;</source>
+        <translation>“]”之后只能跟端口</translation>
+    </message>
+    <message>
+        <source>it has no host name before the port</source>
+        <translation>端口前没有主机名</translation>
+    </message>
+    <message>
+        <source>it has no host name</source>
+        <translation>没有主机名</translation>
+    </message>
+    <message>
+        <source>the host name is longer than 253 bytes</source>
+        <translation>主机名超过 253 字节</translation>
+    </message>
+    <message>
+        <source>the port is not a number from 1 to 65535</source>
+        <translation>端口不是 1 到 65535 之间的数字</translation>
+    </message>
+</context>
+<context>
+    <name>StatusTexts</name>
+    <message>
+        <source>indo</source>
+        <translation>印尼</translation>
+    </message>
+    <message>
+        <source>viet</source>
+        <translation>越南</translation>
+    </message>
+    <message>
+        <source>chongqing</source>
+        <translation>重庆</translation>
+    </message>
+    <message>
+        <source>pk10</source>
+        <translation>PK拾</translation>
+    </message>
+    <message>
+        <source>%1 MiB</source>
+        <translation>%1 MiB</translation>
+    </message>
+    <message>
+        <source>%1 bytes</source>
+        <translation>%1 字节</translation>
+    </message>
+    <message>
+        <source>ok %1 bytes in %2 ms</source>
+        <translation>成功 %1 字节，%2 毫秒</translation>
+    </message>
+    <message>
+        <source>HTTP %1, %2 bytes</source>
+        <translation>HTTP %1，%2 字节</translation>
+    </message>
+    <message>
+        <source>refused</source>
+        <translation>连接被拒绝</translation>
+    </message>
+    <message>
+        <source>timed out after %1 ms, %2 read</source>
+        <translation>%1 毫秒后超时，已读 %2</translation>
+    </message>
+    <message>
+        <source>timed out after %1 ms</source>
+        <translation>%1 毫秒后超时</translation>
+    </message>
+    <message>
+        <source>cut at %1</source>
+        <translation>传输在 %1 处中断</translation>
+    </message>
+    <message>
+        <source>failed: %1, %2 read</source>
+        <translation>失败：%1，已读 %2</translation>
+    </message>
+    <message>
+        <source>failed: %1</source>
+        <translation>失败：%1</translation>
+    </message>
+</context>
+<context>
+    <name>yanchuan::HelpDialog</name>
+    <message>
+        <source>Guide</source>
+        <translation>说明</translation>
+    </message>
+    <message>
+        <source>&lt;h3&gt;The two forecasts&lt;/h3&gt;&lt;p&gt;&lt;b&gt;后二杀&lt;/b&gt; (the five lotteries other than PK10): after a read, 分析后二 names one digit for the next period that should appear in neither of the last two places of the draw. The line is written into the page&apos;s log and judged once that draw is in.&lt;/p&gt;&lt;p&gt;&lt;b&gt;PK10&lt;/b&gt;: 分析 names numbers for the next race from the draws in the table. It runs only from its button, never from the schedule.&lt;/p&gt;&lt;h3&gt;The marks in the log&lt;/h3&gt;&lt;p&gt;&lt;b&gt;准&lt;/b&gt; (or &lt;b&gt;中&lt;/b&gt; for PK10) closes a forecast that held; &lt;b&gt;╳&lt;/b&gt; closes one that failed; a forecast whose draw is not in yet stays open and counts as &lt;b&gt;未判&lt;/b&gt;.&lt;/p&gt;&lt;h3&gt;The record&lt;/h3&gt;&lt;p&gt;The line between the table and the log counts the marks of the whole log: held, failed, not judged, &lt;b&gt;命中率&lt;/b&gt; (the share of judged forecasts that held) and &lt;b&gt;最长连错&lt;/b&gt; (the longest run of failed forecasts in a row). Editing the log changes the record.&lt;/p&gt;&lt;h3&gt;Chance&lt;/h3&gt;&lt;p&gt;&lt;b&gt;随机&lt;/b&gt; is what guessing gives for the same kind of forecast: a digit picked at random misses two places of a fair draw 81% of the time, and six places of ten hold a PK10 number 60% of the time.&lt;/p&gt;&lt;p&gt;&lt;b&gt;No forecast beats chance unless its record shows it&lt;/b&gt;: a hit rate near the chance figure means the forecast knows nothing that a guess does not, and a long run of draws is needed before a gap means anything.&lt;/p&gt;</source>
+        <translation>&lt;h3&gt;两种预测&lt;/h3&gt;&lt;p&gt;&lt;b&gt;后二杀&lt;/b&gt;（PK拾以外的五种彩票）：读取之后，“分析后二”为下一期给出一个数字，预测它不出现在开奖号码的最后两位。这一行写进本页的日志，等该期开奖后判定。&lt;/p&gt;&lt;p&gt;&lt;b&gt;PK拾&lt;/b&gt;：“分析”根据表中的开奖号码为下一场给出号码。它只从按钮运行，从不按计划自动运行。&lt;/p&gt;&lt;h3&gt;日志中的标记&lt;/h3&gt;&lt;p&gt;&lt;b&gt;准&lt;/b&gt;（PK拾为&lt;b&gt;中&lt;/b&gt;）结束一条应验的预测；&lt;b&gt;╳&lt;/b&gt;结束一条落空的预测；开奖尚未到来的预测保持未结束，计为&lt;b&gt;未判&lt;/b&gt;。&lt;/p&gt;&lt;h3&gt;战绩&lt;/h3&gt;&lt;p&gt;表格与日志之间的一行统计整个日志中的标记：应验、落空、未判、&lt;b&gt;命中率&lt;/b&gt;（已判定的预测中应验的比例）和&lt;b&gt;最长连错&lt;/b&gt;（连续落空的最长次数）。修改日志会改变战绩。&lt;/p&gt;&lt;h3&gt;随机水平&lt;/h3&gt;&lt;p&gt;&lt;b&gt;随机&lt;/b&gt;是同一种预测靠猜测能达到的命中率：随机选一个数字，在公平开奖中不出现在两个位置上的概率是 81%；PK拾的一个号码落在十个名次中六个之内的概率是 60%。&lt;/p&gt;&lt;p&gt;&lt;b&gt;除非战绩证明，否则没有任何预测能胜过随机&lt;/b&gt;：命中率接近随机水平，说明这个预测并不比猜测知道得更多；要经过很多期开奖，差距才有意义。&lt;/p&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>yanchuan::LotteryPage</name>
+    <message>
+        <source>Not refreshed since %1: the last read brought no page (see the status line)</source>
+        <translation>自 %1 起未更新：上次读取没有得到页面（见状态栏）</translation>
+    </message>
+    <message>
+        <source>Not refreshed yet: the last read brought no page (see the status line)</source>
+        <translation>尚未更新：上次读取没有得到页面（见状态栏）</translation>
+    </message>
+    <message>
+        <source>Reads the latest draws from the results page into the table</source>
+        <translation>从开奖结果页面读取最新的开奖号码到表格</translation>
+    </message>
+    <message>
+        <source>Writes the forecast for the next race into the log; it runs only from this button, never from the schedule</source>
+        <translation>把下一场的预测写进日志；它只从这个按钮运行，从不按计划自动运行</translation>
+    </message>
+    <message>
+        <source>Writes the last-two kill for the next period into the log, from the row chosen in the table</source>
+        <translation>根据表格中选中的一行，把下一期的后二杀写进日志</translation>
+    </message>
+    <message>
+        <source>准 (中 for PK10): forecasts that held
+╳: forecasts that failed
+未判: forecasts whose draw is not in yet
+命中率: the share of judged forecasts that held
+随机: what a random guess gives for the same forecast
+最长连错: the longest run of failed forecasts in a row
+后二杀 (in the log): a digit forecast to miss the last two places of the next draw</source>
+        <translation>准（PK拾为中）：应验的预测
+╳：落空的预测
+未判：尚未开奖的预测
+命中率：已判定的预测中应验的比例
+随机：同一种预测随机猜测的命中率
+最长连错：连续落空的最长次数
+后二杀（见日志）：预测不出现在下一期最后两位的数字</translation>
+    </message>
+    <message>
+        <source>When the schedule reads this page next; the button reads it at any time</source>
+        <translation>计划下次读取本页的时间；按钮随时可以读取</translation>
+    </message>
+    <message>
+        <source>%1 s</source>
+        <translation>%1 秒</translation>
+    </message>
+    <message>
+        <source>%1 min %2 s</source>
+        <translation>%1 分 %2 秒</translation>
+    </message>
+    <message>
+        <source>%1 h %2 min</source>
+        <translation>%1 小时 %2 分</translation>
+    </message>
+    <message>
+        <source>Next read %1 (in %2)</source>
+        <translation>下次读取 %1（还有 %2）</translation>
+    </message>
+</context>
+<context>
+    <name>yanchuan::MainWindow</name>
+    <message>
+        <source>&amp;File</source>
+        <translation>文件(&amp;F)</translation>
+    </message>
+    <message>
+        <source>&amp;Quit</source>
+        <translation>退出(&amp;Q)</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>查看(&amp;V)</translation>
+    </message>
+    <message>
+        <source>&amp;Read this page</source>
+        <translation>读取本页(&amp;R)</translation>
+    </message>
+    <message>
+        <source>&amp;Analyse this page</source>
+        <translation>分析本页(&amp;A)</translation>
+    </message>
+    <message>
+        <source>&amp;Next page</source>
+        <translation>下一页(&amp;N)</translation>
+    </message>
+    <message>
+        <source>&amp;Previous page</source>
+        <translation>上一页(&amp;P)</translation>
+    </message>
+    <message>
+        <source>&amp;Settings</source>
+        <translation>设置(&amp;S)</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>帮助(&amp;H)</translation>
+    </message>
+    <message>
+        <source>&amp;Guide</source>
+        <translation>说明(&amp;G)</translation>
+    </message>
+    <message>
+        <source>How the last fetch from this results source ended</source>
+        <translation>从这个开奖结果来源最近一次读取的结果</translation>
+    </message>
+    <message>
+        <source>The last message of the program that has no place in a log</source>
+        <translation>程序最近一条不属于任何日志的消息</translation>
+    </message>
+    <message>
+        <source>&amp;Results sources…</source>
+        <translation>结果源(&amp;R)…</translation>
+    </message>
+</context>
+<context>
+    <name>yanchuan::SourcesDialog</name>
+    <message>
+        <source>Results sources</source>
+        <translation>结果源</translation>
+    </message>
+    <message>
+        <source>A host name or address, with &quot;:port&quot; if it is not 80</source>
+        <translation>主机名或地址，端口不是 80 时加上“:端口”</translation>
+    </message>
+    <message>
+        <source>The hosts the pages are read from, kept in sources.ini</source>
+        <translation>读取页面所用的主机，保存在 sources.ini 中</translation>
+    </message>
+    <message>
+        <source>The host for %1 is refused: %2</source>
+        <translation>%1的主机不被接受：%2</translation>
+    </message>
+    <message>
+        <source>The settings were not saved: %1</source>
+        <translation>设置没有保存：%1</translation>
+    </message>
+</context>
+</TS>
