@@ -62,6 +62,10 @@ public:
     static DbResult<HistoryStore> Open(const std::filesystem::path& file);
     static DbResult<HistoryStore> OpenInMemory();
 
+    // The file it was opened on, for another connection to the same history
+    // (a reader on another thread); empty for a history in memory.
+    const std::filesystem::path& File() const { return m_file; }
+
     HistoryStore(HistoryStore&&) noexcept = default;
     HistoryStore& operator=(HistoryStore&&) noexcept = default;
     HistoryStore(const HistoryStore&) = delete;
@@ -105,6 +109,7 @@ private:
 
     Database m_db;
     Statements m_statements;
+    std::filesystem::path m_file;
 };
 
 } // namespace yanchuan
