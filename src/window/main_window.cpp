@@ -6,7 +6,9 @@
 #include "window/captions.h"
 #include "window/fonts.h"
 #include "window/lottery_page.h"
+#include "window/statistics_window.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QTabBar>
 #include <QTabWidget>
@@ -115,6 +117,18 @@ MainWindow::MainWindow(Desk& desk, QWidget* parent)
     }
     m_messageStatus = new StatusCell(QStringLiteral("status_message"), this);
 
+    m_statisticsAction = new QAction(QStringLiteral("统计…"), this);
+    m_statisticsAction->setObjectName(QStringLiteral("action_statistics"));
+    m_statisticsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+    addAction(m_statisticsAction);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(m_statisticsAction, &QAction::triggered, this, [this] { ShowStatistics(); });
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
+        if (m_statistics != nullptr && index >= 0) {
+            m_statistics->ShowLottery(kAllLotteries[static_cast<std::size_t>(index)]);
+        }
+    });
+
     m_desk.SetListener(this);
 
     m_ticker = new SecondTicker(
@@ -195,7 +209,26 @@ void MainWindow::Message(LotteryKind kind, std::string_view gbkMessage)
         ->SetFullText(FromGbk(PageSpecOf(kind).caption) + QStringLiteral(": ") + FromGbk(gbkMessage));
 }
 
-void MainWindow::ReadingChanged(LotteryKind kind, bool reading) { m_pages[IndexOf(kind)]->ShowReading(reading); }
+void MainWindow::ReadingChanged(LotteryKind kind, bool reading)
+{
+    m_pages[IndexOf(kind)]->ShowReading(reading);
+    if (!reading && m_statistics != nullptr) {
+        m_statistics->ReadEnded(kind);
+    }
+}
+
+void MainWindow::ShowStatistics()
+{
+    const LotteryKind kind = kAllLotteries[static_cast<std::size_t>(std::max(0, m_tabs->currentIndex()))];
+    if (m_statistics == nullptr) {
+        m_statistics = new StatisticsWindow(m_desk, kind, this);
+    } else {
+        m_statistics->ShowLottery(kind);
+    }
+    m_statistics->show();
+    m_statistics->raise();
+    m_statistics->activateWindow();
+}
 
 void MainWindow::OperationStarted(const Operation&)
 {

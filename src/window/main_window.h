@@ -6,6 +6,7 @@
 
 #include <array>
 
+class QAction;
 class QLabel;
 class QTabWidget;
 
@@ -13,6 +14,7 @@ namespace yanchuan {
 
 class LotteryPage;
 class SecondTicker;
+class StatisticsWindow;
 
 // The one window: the clock label, the tab control with the six lottery pages,
 // the one-second clock, and a status line below the tabs with the outcome of
@@ -26,6 +28,15 @@ public:
     // comes after.
     explicit MainWindow(Desk& desk, QWidget* parent = nullptr);
     ~MainWindow() override;
+
+    // 统计… (Ctrl+H): the statistics window of the lottery whose page shows,
+    // made at its first use and kept. The action is the window's own, so its
+    // shortcut works wherever the focus is, and its context menu offers it; a
+    // menu bar takes it from here.
+    QAction* StatisticsAction() const { return m_statisticsAction; }
+    void ShowStatistics();
+    // None before the first ShowStatistics.
+    StatisticsWindow* Statistics() const { return m_statistics; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -50,6 +61,8 @@ private:
     std::array<QLabel*, 4> m_fetchStatus {};
     QLabel* m_messageStatus;
     SecondTicker* m_ticker;
+    QAction* m_statisticsAction;
+    StatisticsWindow* m_statistics = nullptr;
 };
 
 } // namespace yanchuan
