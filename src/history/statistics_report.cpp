@@ -4,8 +4,8 @@
 
 namespace yanchuan {
 
-StatisticsReport ReportOf(LotteryKind kind, std::int64_t range, std::span<const HistoryDraw> draws,
-    std::optional<ForecastTotals> forecasts)
+StatisticsReport ReportOf(
+    LotteryKind kind, std::int64_t range, std::span<const HistoryDraw> draws, std::optional<ForecastTotals> forecasts)
 {
     StatisticsReport report;
     report.kind = kind;

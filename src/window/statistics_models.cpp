@@ -22,8 +22,8 @@ QString PositionName(LotteryKind kind, std::size_t position)
     if (kind == LotteryKind::Pk10) {
         return QString::number(position + 1);
     }
-    static const std::array<QString, 5> names = {QStringLiteral("万"), QStringLiteral("千"), QStringLiteral("百"),
-        QStringLiteral("十"), QStringLiteral("个")};
+    static const std::array<QString, 5> names = {
+        QStringLiteral("万"), QStringLiteral("千"), QStringLiteral("百"), QStringLiteral("十"), QStringLiteral("个")};
     return position < names.size() ? names[position] : QString();
 }
 
@@ -50,7 +50,8 @@ void TrendModel::SetDraws(LotteryKind kind, std::vector<HistoryDraw> draws)
         for (std::size_t column = 0; column < width; ++column) {
             const std::size_t position = column / static_cast<std::size_t>(m_numbers.count);
             const int number = m_numbers.first + static_cast<int>(column % static_cast<std::size_t>(m_numbers.count));
-            running[column] = m_draws[row].numbers[position] == number ? 0 : static_cast<std::uint16_t>(running[column] + 1);
+            running[column]
+                = m_draws[row].numbers[position] == number ? 0 : static_cast<std::uint16_t>(running[column] + 1);
             m_omission[row * width + column] = running[column];
         }
     }

@@ -12,6 +12,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -21,8 +22,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
-#include <QValueAxis>
 #include <QVBoxLayout>
+#include <QValueAxis>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
@@ -149,8 +150,9 @@ StatisticsWindow::StatisticsWindow(Desk& desk, LotteryKind kind, QWidget* parent
     auto* omissionLayout = new QVBoxLayout(omission);
     m_currentModel = new OmissionModel(OmissionModel::Figure::Current, this);
     m_longestModel = new OmissionModel(OmissionModel::Figure::Longest, this);
-    for (auto [model, name, title] : {std::tuple {m_currentModel, "statistics_omission", "当前遗漏（距上次开出的期数）"},
-             std::tuple {m_longestModel, "statistics_longest_gap", "最大遗漏"}}) {
+    for (auto [model, name, title] :
+        {std::tuple {m_currentModel, "statistics_omission", "当前遗漏（距上次开出的期数）"},
+            std::tuple {m_longestModel, "statistics_longest_gap", "最大遗漏"}}) {
         auto* view = new QTableView(omission);
         view->setObjectName(QString::fromUtf8(name));
         view->setModel(model);
@@ -236,7 +238,8 @@ void StatisticsWindow::Request()
     }
     // After the caller's work: a read's end is told from within the desk.
     m_scheduled = true;
-    QMetaObject::invokeMethod(this, [this] { Start(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { Start(); }, Qt::QueuedConnection);
 }
 
 void StatisticsWindow::Start()
@@ -280,9 +283,10 @@ void StatisticsWindow::Finished()
 
 void StatisticsWindow::Show(StatisticsReport report)
 {
-    m_status->setText(report.error.empty()
-            ? QStringLiteral("%1 期").arg(report.shown.size())
-            : QStringLiteral("无法读取历史：") + QString::fromStdString(report.error));
+    QElapsedTimer cost;
+    cost.start();
+    m_status->setText(report.error.empty() ? QStringLiteral("%1 期").arg(report.shown.size())
+                                           : QStringLiteral("无法读取历史：") + QString::fromStdString(report.error));
     m_trendModel->SetDraws(report.kind, report.shown);
     m_trend->setColumnWidth(0, kTrendPeriodWidth);
     m_trend->scrollToBottom();
@@ -291,6 +295,7 @@ void StatisticsWindow::Show(StatisticsReport report)
     ShowFrequency(report);
     ShowRecord(report);
     m_report = std::move(report);
+    m_lastShowMilliseconds = static_cast<double>(cost.nsecsElapsed()) / 1e6;
     emit reportShown();
 }
 
@@ -305,7 +310,8 @@ void StatisticsWindow::ShowFrequency(const StatisticsReport& report)
     const NumberSpan numbers = NumbersOf(report.kind);
     auto* series = new QBarSeries;
     QStringList categories;
-    QString lines = QStringLiteral("均匀性卡方检验\n（%1 期，自由度 %2）\n").arg(report.statistics.draws).arg(numbers.count - 1);
+    QString lines
+        = QStringLiteral("均匀性卡方检验\n（%1 期，自由度 %2）\n").arg(report.statistics.draws).arg(numbers.count - 1);
     std::int64_t highest = 0;
     for (int n = 0; n < numbers.count; ++n) {
         auto* set = new QBarSet(QString::number(numbers.first + n));
@@ -340,7 +346,8 @@ void StatisticsWindow::ShowFrequency(const StatisticsReport& report)
 void StatisticsWindow::ShowRecord(const StatisticsReport& report)
 {
     const double chance = ChanceOf(report.kind);
-    m_backtest->setText(QStringLiteral("回测（全部历史）：") + RateText(report.backtest.held, report.backtest.judged, chance)
+    m_backtest->setText(QStringLiteral("回测（全部历史）：")
+        + RateText(report.backtest.held, report.backtest.judged, chance)
         + QStringLiteral("，最长连错 %1").arg(report.backtest.longestFailedRun));
     if (report.forecasts) {
         const ForecastTotals& totals = *report.forecasts;
@@ -426,7 +433,8 @@ void StatisticsWindow::ChoosePngFile()
     // The chart of the tab shown; the record's chart from the other tabs.
     const bool frequency = m_tabs->currentWidget() == m_frequency->parentWidget();
     const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("导出图表"),
-        QString::fromLatin1(KindName(m_kind)) + (frequency ? QStringLiteral("-frequency.png") : QStringLiteral("-rolling.png")),
+        QString::fromLatin1(KindName(m_kind))
+            + (frequency ? QStringLiteral("-frequency.png") : QStringLiteral("-rolling.png")),
         QStringLiteral("PNG (*.png)"));
     if (!path.isEmpty() && !ExportChart(frequency ? Chart::Frequency : Chart::Rolling, path)) {
         m_status->setText(QStringLiteral("无法导出：") + path);

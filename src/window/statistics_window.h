@@ -57,6 +57,8 @@ public:
     const std::optional<StatisticsReport>& Shown() const { return m_report; }
     // Whether an update is under way or waiting.
     bool Busy() const { return m_running || m_wanted; }
+    // What putting the last report on show cost the main thread, in milliseconds.
+    double LastShowMilliseconds() const { return m_lastShowMilliseconds; }
 
     bool ExportCsv(const QString& path, QString* error = nullptr) const;
     bool ExportChart(Chart chart, const QString& path);
@@ -88,6 +90,7 @@ private:
     bool m_wanted = false;
     bool m_scheduled = false;
     std::optional<StatisticsReport> m_report;
+    double m_lastShowMilliseconds = 0;
 
     QComboBox* m_range;
     QTabWidget* m_tabs;

@@ -34,8 +34,9 @@ std::vector<std::vector<std::string>> SeededRows(LotteryKind kind, PeriodKey fir
         draw.key = key;
         for (std::size_t p = 0; p < NumberCount(kind); ++p) {
             state = state * 1103515245U + 12345U;
-            draw.numbers[p] = kind == LotteryKind::Pk10 ? static_cast<std::uint8_t>((p + static_cast<std::size_t>(i)) % 10 + 1)
-                                                        : static_cast<std::uint8_t>((state >> 16) % 10);
+            draw.numbers[p] = kind == LotteryKind::Pk10
+                ? static_cast<std::uint8_t>((p + static_cast<std::size_t>(i)) % 10 + 1)
+                : static_cast<std::uint8_t>((state >> 16) % 10);
         }
         if (kind == LotteryKind::Chongqing) {
             draw.kept = "12:00";
@@ -73,7 +74,9 @@ private:
 
 void ShowPage(StatisticsRig& rig, LotteryKind kind)
 {
-    rig.Window().findChild<QTabWidget*>(QStringLiteral("高级选择夹1"))->setCurrentIndex(static_cast<int>(IndexOf(kind)));
+    rig.Window()
+        .findChild<QTabWidget*>(QStringLiteral("高级选择夹1"))
+        ->setCurrentIndex(static_cast<int>(IndexOf(kind)));
 }
 
 void ClickRead(StatisticsRig& rig, LotteryKind kind)
@@ -165,7 +168,9 @@ private slots:
         StatisticsWindow* statistics = m_rig->Window().Statistics();
         QTRY_VERIFY(statistics->Shown().has_value() && !statistics->Busy());
         ExpectShown(*statistics, Expected(m_rig->Store(), kind, 100));
-        QVERIFY(statistics->findChild<QLabel*>(QStringLiteral("statistics_forecasts"))->text().contains(QStringLiteral("命中 1 / 1")));
+        QVERIFY(statistics->findChild<QLabel*>(QStringLiteral("statistics_forecasts"))
+                    ->text()
+                    .contains(QStringLiteral("命中 1 / 1")));
 
         statistics->findChild<QComboBox*>(QStringLiteral("statistics_range"))->setCurrentIndex(0);
         QTRY_VERIFY(statistics->Shown()->range == 30 && !statistics->Busy());
@@ -230,8 +235,8 @@ private slots:
         QFile file(csv);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray written = file.readAll();
-        const std::string expected = ExportCsv(
-            kind, statistics->Shown()->shown, [](std::string_view gbk) { return GbkToUtf8(gbk); });
+        const std::string expected
+            = ExportCsv(kind, statistics->Shown()->shown, [](std::string_view gbk) { return GbkToUtf8(gbk); });
         QCOMPARE(written, QByteArray::fromStdString(expected));
         QCOMPARE(written.count('\n'), 101);
 
@@ -279,7 +284,8 @@ private:
             }
         }
         const QString backtest = statistics.findChild<QLabel*>(QStringLiteral("statistics_backtest"))->text();
-        QVERIFY2(backtest.contains(QStringLiteral("命中 %1 / %2").arg(expected.backtest.held).arg(expected.backtest.judged)),
+        QVERIFY2(
+            backtest.contains(QStringLiteral("命中 %1 / %2").arg(expected.backtest.held).arg(expected.backtest.judged)),
             qPrintable(backtest));
         const Interval interval = WilsonInterval(expected.backtest.held, expected.backtest.judged);
         QVERIFY(backtest.contains(QString::number(100 * interval.low, 'f', 2)));
