@@ -91,7 +91,7 @@ int Measure(const std::filesystem::path& file)
     HistoryStore store = std::move(opened.Value());
     std::int64_t draws = 0;
     for (const LotteryKind kind : kAllLotteries) {
-        draws += static_cast<std::int64_t>(store.Newest(kind).Value().size());
+        draws += 365 * drawsim::DrawsPerDay(kind);
     }
     std::printf("history: %lld draws of six lotteries\n", static_cast<long long>(draws));
 
@@ -103,6 +103,10 @@ int Measure(const std::filesystem::path& file)
         std::printf("computing IndoOne's report (%lld judged) on the calling thread: %.1f ms\n",
             static_cast<long long>(report.backtest.judged), static_cast<double>(inline_.nsecsElapsed()) / 1e6);
     }
+
+    // The peak from here on: the window's, not the comparison's above (Linux 4.0 on).
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const long startKb = PeakResidentKb();
 
     QtEventPump events;
     CurlPageFetch fetch(events);
@@ -125,11 +129,26 @@ int Measure(const std::filesystem::path& file)
             && waited.elapsed() < 120000) {
             QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
         }
-        return static_cast<double>(total.nsecsElapsed()) / 1e6;
+        const double ms = static_cast<double>(total.nsecsElapsed()) / 1e6;
+        // The repaints that follow are the update's too.
+        QElapsedTimer settle;
+        settle.start();
+        while (settle.elapsed() < 50) {
+            QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+        }
+        return ms;
     };
     waitShown(LotteryKind::IndoOne);
 
     StallProbe probe;
+    // The loop's own stalls on this machine, with nothing to do.
+    probe.Start();
+    QElapsedTimer idle;
+    idle.start();
+    while (idle.elapsed() < 1000) {
+        QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+    }
+    std::printf("longest stall of the idle loop over 1 s: %.1f ms\n", probe.Stop());
     double worstStall = 0;
     double worstShow = 0;
     std::printf("\n%-10s %6s %12s %14s %12s\n", "lottery", "range", "update_ms", "longest_stall", "show_ms");
@@ -148,10 +167,23 @@ int Measure(const std::filesystem::path& file)
                 static_cast<long long>(statistics->Range()), updateMs, stall, statistics->LastShowMilliseconds());
         }
     }
+    // A read's end of the lottery shown: the update alone, without a page change.
+    std::printf("\n%-10s %6s %12s %14s %12s\n", "refresh", "range", "update_ms", "longest_stall", "show_ms");
+    for (int i = 0; i < 5; ++i) {
+        probe.Start();
+        statistics->ReadEnded(LotteryKind::IndoOne);
+        const double updateMs = waitShown(LotteryKind::IndoOne);
+        const double stall = probe.Stop();
+        worstStall = std::max(worstStall, stall);
+        worstShow = std::max(worstShow, statistics->LastShowMilliseconds());
+        std::printf("%-10s %6lld %12.1f %14.1f %12.1f\n", "IndoOne", static_cast<long long>(statistics->Range()),
+            updateMs, stall, statistics->LastShowMilliseconds());
+    }
     std::printf(
         "\nlongest main-thread stall over the updates: %.1f ms (target < %.0f ms)\n", worstStall, kStallTargetMs);
     std::printf("longest show of a report: %.1f ms\n", worstShow);
-    std::printf("peak resident size: %.1f MB\n", static_cast<double>(PeakResidentKb()) / 1024.0);
+    std::printf("peak resident size with the window open: %.1f MB (%.1f MB before the window)\n",
+        static_cast<double>(PeakResidentKb()) / 1024.0, static_cast<double>(startKb) / 1024.0);
     return worstStall < kStallTargetMs ? 0 : 1;
 }
 

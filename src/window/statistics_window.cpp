@@ -29,6 +29,11 @@
 #include <algorithm>
 #include <mutex>
 
+#ifdef __linux__
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
 namespace yanchuan {
 
 namespace {
@@ -38,6 +43,7 @@ constexpr QSize kInitialSize(980, 680);
 constexpr int kTrendColumnWidth = 22;
 constexpr int kTrendPeriodWidth = 110;
 constexpr int kTrendRowHeight = 18;
+constexpr int kWorkerNice = 10;
 
 QString FromGbk(std::string_view gbk) { return QString::fromStdString(GbkToUtf8(gbk)); }
 
@@ -81,6 +87,12 @@ struct StatisticsWindow::Worker {
     StatisticsReport Run(LotteryKind kind, std::int64_t range)
     {
         const std::lock_guard<std::mutex> held(lock);
+#ifdef __linux__
+        // Behind the main thread when the cores are busy: a thread's own nice
+        // value, which Linux keeps per thread.
+        thread_local const bool lowered = setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kWorkerNice) == 0;
+        static_cast<void>(lowered);
+#endif
         if (!store) {
             DbResult<HistoryStore> opened = HistoryStore::Open(file);
             if (!opened.Ok()) {
@@ -105,6 +117,7 @@ StatisticsWindow::StatisticsWindow(Desk& desk, LotteryKind kind, QWidget* parent
         m_worker = std::make_shared<Worker>();
         m_worker->file = history->File();
     }
+    m_pool.setMaxThreadCount(1);
 
     m_range = new QComboBox(this);
     m_range->setObjectName(QStringLiteral("statistics_range"));
@@ -202,8 +215,10 @@ StatisticsWindow::StatisticsWindow(Desk& desk, LotteryKind kind, QWidget* parent
 
 StatisticsWindow::~StatisticsWindow()
 {
-    // The job holds its own connection and values only, but the watcher goes with the window.
+    // The job holds its own connection and values only, but the watcher and
+    // the pool go with the window.
     m_watcher.waitForFinished();
+    m_pool.waitForDone();
 }
 
 std::int64_t StatisticsWindow::Range() const { return m_range->currentData().toLongLong(); }
@@ -254,7 +269,8 @@ void StatisticsWindow::Start()
     if (m_worker) {
         m_running = true;
         m_status->setText(QStringLiteral("正在统计…"));
-        m_watcher.setFuture(QtConcurrent::run([worker = m_worker, kind, range] { return worker->Run(kind, range); }));
+        m_watcher.setFuture(
+            QtConcurrent::run(&m_pool, [worker = m_worker, kind, range] { return worker->Run(kind, range); }));
         return;
     }
     HistoryStore* history = m_desk.History();

@@ -4,6 +4,7 @@
 #include "history/statistics_report.h"
 
 #include <QFutureWatcher>
+#include <QThreadPool>
 #include <QWidget>
 
 #include <cstdint>
@@ -85,6 +86,8 @@ private:
     Desk& m_desk;
     LotteryKind m_kind;
     std::shared_ptr<Worker> m_worker;
+    // The worker's one thread, of its own so that its lower priority stays with it.
+    QThreadPool m_pool;
     QFutureWatcher<StatisticsReport> m_watcher;
     bool m_running = false;
     bool m_wanted = false;
