@@ -352,6 +352,7 @@ void StatisticsWindow::ShowFrequency(const StatisticsReport& report)
     series->attachAxis(x);
     auto* y = new QValueAxis;
     y->setRange(0, static_cast<qreal>(std::max<std::int64_t>(highest, 1)));
+    y->applyNiceNumbers();
     y->setLabelFormat(QStringLiteral("%d"));
     chart->addAxis(y, Qt::AlignLeft);
     series->attachAxis(y);
