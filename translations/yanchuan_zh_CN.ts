@@ -208,6 +208,10 @@
         <translation>上一页(&amp;P)</translation>
     </message>
     <message>
+        <source>&amp;Statistics…</source>
+        <translation>统计(&amp;T)…</translation>
+    </message>
+    <message>
         <source>&amp;Settings</source>
         <translation>设置(&amp;S)</translation>
     </message>

@@ -64,7 +64,7 @@ std::string Shortest(double value)
 // Written out rather than computed, so that the printed chance is exactly these digits.
 double ChanceOf(LotteryKind kind) { return kind == LotteryKind::Pk10 ? 0.84 : 0.81; }
 
-BacktestResult Backtest(LotteryKind kind, std::span<const HistoryDraw> draws)
+BacktestResult Backtest(LotteryKind kind, std::span<const HistoryDraw> draws, std::vector<bool>* judgements)
 {
     BacktestResult result;
     result.kind = kind;
@@ -90,6 +90,9 @@ BacktestResult Backtest(LotteryKind kind, std::span<const HistoryDraw> draws)
         ++result.judged;
         ++(held ? result.held : result.failed);
         runs.Add(held);
+        if (judgements != nullptr) {
+            judgements->push_back(held);
+        }
     }
     result.longestFailedRun = runs.Longest();
     return result;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace yanchuan {
 
@@ -23,8 +24,10 @@ struct BacktestResult {
 // of its digit sum over 5, which fails when it is the next draw's fourth or
 // fifth digit. Pk10: each draw whose next two periods are stored forecasts
 // the remainder of 3949 by the sum of its places 3 to 8, by 10 (10 for 0),
-// which holds when it is among places 3 to 8 of either next draw.
-BacktestResult Backtest(LotteryKind kind, std::span<const HistoryDraw> inPeriodOrder);
+// which holds when it is among places 3 to 8 of either next draw. Each
+// judgement, held or not, is appended in order to `judgements` when given.
+BacktestResult Backtest(
+    LotteryKind kind, std::span<const HistoryDraw> inPeriodOrder, std::vector<bool>* judgements = nullptr);
 
 // How often the rule holds by pure chance: a killed digit misses two positions
 // of a fair draw 0.9 * 0.9 of the time; a PK10 number misses six places of ten

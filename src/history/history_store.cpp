@@ -197,7 +197,11 @@ DbResult<HistoryStore> HistoryStore::Open(const std::filesystem::path& file)
     if (const DbStatus problem = SetUp(db.Value())) {
         return Because("cannot use the history " + name, *problem);
     }
-    return Prepare(std::move(db.Value()));
+    DbResult<HistoryStore> store = Prepare(std::move(db.Value()));
+    if (store.Ok()) {
+        store.Value().m_file = file;
+    }
+    return store;
 }
 
 DbResult<HistoryStore> HistoryStore::OpenInMemory()

@@ -70,6 +70,10 @@ public:
     static DbResult<HistoryStore> Open(const std::filesystem::path& file);
     static DbResult<HistoryStore> OpenInMemory();
 
+    // The file it was opened on, for another connection to the same history
+    // (a reader on another thread); empty for a history in memory.
+    const std::filesystem::path& File() const { return m_file; }
+
     HistoryStore(HistoryStore&&) noexcept = default;
     HistoryStore& operator=(HistoryStore&&) noexcept = default;
     HistoryStore(const HistoryStore&) = delete;
@@ -118,6 +122,7 @@ private:
     // The newest draws each lottery's reads have met in the store, by period:
     // a read mostly lists draws stored already, and those need no query.
     std::array<std::map<PeriodKey, std::array<std::uint8_t, 10>>, 6> m_known;
+    std::filesystem::path m_file;
 };
 
 } // namespace yanchuan

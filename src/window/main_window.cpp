@@ -9,6 +9,7 @@
 #include "window/help_dialog.h"
 #include "window/lottery_page.h"
 #include "window/sources_dialog.h"
+#include "window/statistics_window.h"
 #include "window/status_texts.h"
 
 #include <QAction>
@@ -137,6 +138,12 @@ MainWindow::MainWindow(Desk& desk, QWidget* parent)
     BuildMenus();
     setFixedSize(OuterSize());
 
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
+        if (m_statistics != nullptr && index >= 0) {
+            m_statistics->ShowLottery(kAllLotteries[static_cast<std::size_t>(index)]);
+        }
+    });
+
     m_desk.SetListener(this);
 
     m_ticker = new SecondTicker(
@@ -225,6 +232,9 @@ void MainWindow::BuildMenus()
         this, [this] { ShowNextPage(1); });
     connect(add(view, "action_previous_page", tr("&Previous page"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab)),
         &QAction::triggered, this, [this] { ShowNextPage(-1); });
+    view->addSeparator();
+    m_statisticsAction = add(view, "action_statistics", tr("&Statistics…"), QKeySequence(Qt::CTRL | Qt::Key_H));
+    connect(m_statisticsAction, &QAction::triggered, this, [this] { ShowStatistics(); });
 
     QMenu* settings = m_menuBar->addMenu(tr("&Settings"));
     settings->setObjectName(QStringLiteral("menu_settings"));
@@ -273,7 +283,26 @@ void MainWindow::Message(LotteryKind kind, std::string_view gbkMessage)
         ->SetFullText(FromGbk(PageSpecOf(kind).caption) + QStringLiteral(": ") + FromGbk(gbkMessage));
 }
 
-void MainWindow::ReadingChanged(LotteryKind kind, bool reading) { m_pages[IndexOf(kind)]->ShowReading(reading); }
+void MainWindow::ReadingChanged(LotteryKind kind, bool reading)
+{
+    m_pages[IndexOf(kind)]->ShowReading(reading);
+    if (!reading && m_statistics != nullptr) {
+        m_statistics->ReadEnded(kind);
+    }
+}
+
+void MainWindow::ShowStatistics()
+{
+    const LotteryKind kind = kAllLotteries[static_cast<std::size_t>(std::max(0, m_tabs->currentIndex()))];
+    if (m_statistics == nullptr) {
+        m_statistics = new StatisticsWindow(m_desk, kind, this);
+    } else {
+        m_statistics->ShowLottery(kind);
+    }
+    m_statistics->show();
+    m_statistics->raise();
+    m_statistics->activateWindow();
+}
 
 void MainWindow::OperationStarted(const Operation&)
 {

@@ -6,6 +6,7 @@
 
 #include <array>
 
+class QAction;
 class QLabel;
 class QMenuBar;
 class QTabWidget;
@@ -14,6 +15,7 @@ namespace yanchuan {
 
 class LotteryPage;
 class SecondTicker;
+class StatisticsWindow;
 
 // The one window: a menu bar over the client area of the form, which holds the
 // clock label, the tab control with the six lottery pages, the one-second
@@ -28,6 +30,15 @@ public:
     // comes after.
     explicit MainWindow(Desk& desk, QWidget* parent = nullptr);
     ~MainWindow() override;
+
+    // 统计… (Ctrl+H): the statistics window of the lottery whose page shows,
+    // made at its first use and kept. The action is the window's own, so its
+    // shortcut works wherever the focus is, and its context menu offers it; a
+    // menu bar takes it from here.
+    QAction* StatisticsAction() const { return m_statisticsAction; }
+    void ShowStatistics();
+    // None before the first ShowStatistics.
+    StatisticsWindow* Statistics() const { return m_statistics; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -58,6 +69,8 @@ private:
     std::array<QLabel*, 4> m_fetchStatus {};
     QLabel* m_messageStatus;
     SecondTicker* m_ticker;
+    QAction* m_statisticsAction;
+    StatisticsWindow* m_statistics = nullptr;
 };
 
 } // namespace yanchuan

@@ -2,6 +2,7 @@
 
 #include "draw_pages.h"
 #include "history/csv.h"
+#include "history/history_store.h"
 
 #include <fstream>
 #include <system_error>
@@ -36,6 +37,32 @@ std::optional<std::string> WriteBackfill(const DrawBook& book, SimTime now, int 
         out.close();
         if (!out) {
             return "cannot write " + file.string();
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> RecordBackfill(const DrawBook& book, SimTime now, int days, HistoryStore& store)
+{
+    const std::int64_t today = now / kSecondsPerDay - (now % kSecondsPerDay < 0);
+    for (const LotteryKind kind : kAllLotteries) {
+        for (std::int64_t day = today - days; day < today; ++day) {
+            std::vector<std::vector<std::string>> rows;
+            for (int period = 1; period <= DrawsPerDay(kind); ++period) {
+                const Draw draw = book.At(kind, day, period);
+                std::vector<std::string> cells {PeriodText(draw)};
+                for (const int number : draw.numbers) {
+                    const std::string text = std::to_string(number);
+                    cells.push_back(kind == LotteryKind::Pk10 && text.size() < 2 ? "0" + text : text);
+                }
+                if (kind == LotteryKind::Chongqing || kind == LotteryKind::Pk10) {
+                    cells.push_back(TimeText(draw));
+                }
+                rows.push_back(std::move(cells));
+            }
+            if (const DbResult<Recorded> recorded = store.Record(kind, rows); !recorded.Ok()) {
+                return recorded.Error().message;
+            }
         }
     }
     return std::nullopt;

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "desk/desk.h"
+#include "history/statistics_report.h"
+
+#include <QFutureWatcher>
+#include <QThreadPool>
+#include <QWidget>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+class QChart;
+class QChartView;
+class QComboBox;
+class QLabel;
+class QTabWidget;
+class QTableView;
+
+namespace yanchuan {
+
+class OmissionModel;
+class TrendModel;
+
+// The statistics of one lottery's stored draws, in a window of its own: the
+// trend chart, the omission tables, the counts and their chi-square test, and
+// the record of the backtest and of the forecasts made, with the rolling hit
+// rate. The main window tells it which page shows and when a read ends.
+//
+// Reading the store and computing are the heavy part. When the history is a
+// file they run on a worker thread over a connection of its own to the file
+// (SQLite's WAL lets it read beside the desk's writes), one update at a time,
+// a request made meanwhile coalesced into the next; the report comes back by
+// value through a queued signal and only then touches the widgets. A history
+// in memory cannot be shared with another connection; it holds only what this
+// session read, so it is read on the main thread. Nothing is computed while
+// the window is hidden.
+class StatisticsWindow final : public QWidget {
+    Q_OBJECT
+
+public:
+    enum class Chart { Frequency, Rolling };
+
+    StatisticsWindow(Desk& desk, LotteryKind kind, QWidget* parent = nullptr);
+    ~StatisticsWindow() override;
+
+    LotteryKind Kind() const { return m_kind; }
+    std::int64_t Range() const;
+    // Shows another lottery (the page shown changed).
+    void ShowLottery(LotteryKind kind);
+    // A read of the lottery has ended: its draws may be new.
+    void ReadEnded(LotteryKind kind);
+    // Takes the figures again from the store.
+    void Refresh();
+
+    // The report shown; none before the first comes back.
+    const std::optional<StatisticsReport>& Shown() const { return m_report; }
+    // Whether an update is under way or waiting.
+    bool Busy() const { return m_running || m_wanted; }
+    // What putting the last report on show cost the main thread, in milliseconds.
+    double LastShowMilliseconds() const { return m_lastShowMilliseconds; }
+
+    bool ExportCsv(const QString& path, QString* error = nullptr) const;
+    bool ExportChart(Chart chart, const QString& path);
+
+signals:
+    // A report has been put on show.
+    void reportShown();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void Request();
+    void Start();
+    void Finished();
+    void Show(StatisticsReport report);
+    void ShowFrequency(const StatisticsReport& report);
+    void ShowRecord(const StatisticsReport& report);
+    void ChooseCsvFile();
+    void ChoosePngFile();
+
+    struct Worker;
+
+    Desk& m_desk;
+    LotteryKind m_kind;
+    std::shared_ptr<Worker> m_worker;
+    // The worker's one thread, of its own so that its lower priority stays with it.
+    QThreadPool m_pool;
+    QFutureWatcher<StatisticsReport> m_watcher;
+    bool m_running = false;
+    bool m_wanted = false;
+    bool m_scheduled = false;
+    std::optional<StatisticsReport> m_report;
+    double m_lastShowMilliseconds = 0;
+
+    QComboBox* m_range;
+    QTabWidget* m_tabs;
+    TrendModel* m_trendModel;
+    QTableView* m_trend;
+    OmissionModel* m_currentModel;
+    OmissionModel* m_longestModel;
+    QChartView* m_frequency;
+    QLabel* m_frequencyP;
+    QLabel* m_backtest;
+    QLabel* m_forecasts;
+    QChartView* m_rolling;
+    QLabel* m_status;
+};
+
+} // namespace yanchuan

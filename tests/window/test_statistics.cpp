@@ -1,0 +1,311 @@
+#include "codec/gbk_codec.h"
+#include "history/csv.h"
+#include "history/statistics.h"
+#include "history/statistics_report.h"
+#include "support/temp_dir.h"
+#include "window/fonts.h"
+#include "window/statistics_models.h"
+#include "window/statistics_window.h"
+#include "window/window_controls.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+
+#include <memory>
+
+namespace yanchuan {
+namespace {
+
+using testing::FixtureFetch;
+using testing::TempDir;
+
+// Draws of the lottery from the period `first` on, their numbers spread by a
+// fixed rule: Pk10's are a rotation of 1 to 10.
+std::vector<std::vector<std::string>> SeededRows(LotteryKind kind, PeriodKey first, int count)
+{
+    std::vector<std::vector<std::string>> rows;
+    PeriodKey key = first;
+    std::uint32_t state = 12345;
+    for (int i = 0; i < count; ++i) {
+        HistoryDraw draw;
+        draw.key = key;
+        for (std::size_t p = 0; p < NumberCount(kind); ++p) {
+            state = state * 1103515245U + 12345U;
+            draw.numbers[p] = kind == LotteryKind::Pk10
+                ? static_cast<std::uint8_t>((p + static_cast<std::size_t>(i)) % 10 + 1)
+                : static_cast<std::uint8_t>((state >> 16) % 10);
+        }
+        if (kind == LotteryKind::Chongqing) {
+            draw.kept = "12:00";
+        }
+        rows.push_back(DrawCells(kind, draw));
+        key = NextPeriod(kind, key);
+    }
+    return rows;
+}
+
+// The window over the fixture pages and a history the test seeds: in memory,
+// or in a file, which the statistics read on their worker thread.
+class StatisticsRig {
+public:
+    StatisticsRig(PageFetch& fetch, HistoryStore store)
+        : m_store(std::move(store))
+        , m_desk(fetch, m_clock, m_events, {DefaultSources(), kWatchedPendingPause, &m_store})
+        , m_window(m_desk)
+    {
+        m_window.show();
+        m_desk.OnMainWindowCreated();
+    }
+
+    HistoryStore& Store() { return m_store; }
+    Desk& TheDesk() { return m_desk; }
+    MainWindow& Window() { return m_window; }
+
+private:
+    QtEventPump m_events;
+    FixedClock m_clock;
+    HistoryStore m_store;
+    Desk m_desk;
+    MainWindow m_window;
+};
+
+void ShowPage(StatisticsRig& rig, LotteryKind kind)
+{
+    rig.Window()
+        .findChild<QTabWidget*>(QStringLiteral("高级选择夹1"))
+        ->setCurrentIndex(static_cast<int>(IndexOf(kind)));
+}
+
+void ClickRead(StatisticsRig& rig, LotteryKind kind)
+{
+    QTest::mouseClick(
+        rig.Window().findChild<QPushButton*>(QString::fromUtf8(PageSpecOf(kind).readName)), Qt::LeftButton);
+}
+
+// What the core says of the lottery's stored draws.
+StatisticsReport Expected(HistoryStore& store, LotteryKind kind, std::int64_t range)
+{
+    std::vector<HistoryDraw> all = store.InPeriodOrder(kind).Value();
+    StatisticsReport expected;
+    expected.kind = kind;
+    const std::size_t shown = std::min<std::size_t>(all.size(), static_cast<std::size_t>(range));
+    expected.shown.assign(all.end() - static_cast<std::ptrdiff_t>(shown), all.end());
+    expected.statistics = ComputeStatistics(kind, expected.shown);
+    expected.backtest = Backtest(kind, all);
+    expected.forecasts = store.Totals(kind).Value();
+    return expected;
+}
+
+class StatisticsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { fonts::SetUpFonts(); }
+
+    void init()
+    {
+        m_fetch = FixtureFetch();
+        HistoryStore store = std::move(HistoryStore::OpenInMemory().Value());
+        for (const LotteryKind kind : {LotteryKind::IndoOne, LotteryKind::Pk10}) {
+            const auto rows = SeededRows(kind, kind == LotteryKind::Pk10 ? 700000 : 202603100001, 400);
+            QVERIFY(store.Record(kind, rows).Ok());
+        }
+        QVERIFY(store.RecordForecast(LotteryKind::IndoOne, "line", "2026-03-11 10:00:00") == std::nullopt);
+        QVERIFY(store.CloseForecast(LotteryKind::IndoOne, ForecastOutcome::Held) == std::nullopt);
+        m_rig = std::make_unique<StatisticsRig>(m_fetch, std::move(store));
+        QVERIFY(QTest::qWaitForWindowExposed(&m_rig->Window()));
+    }
+    void cleanup() { m_rig.reset(); }
+
+    void opensFromTheMenuActionAndFromCtrlH()
+    {
+        ShowPage(*m_rig, LotteryKind::IndoOne);
+        auto* action = m_rig->Window().findChild<QAction*>(QStringLiteral("action_statistics"));
+        QVERIFY(action != nullptr);
+        QCOMPARE(action->shortcut(), QKeySequence(QStringLiteral("Ctrl+H")));
+        QCOMPARE(m_rig->Window().Statistics(), nullptr);
+        action->trigger();
+        StatisticsWindow* statistics = m_rig->Window().Statistics();
+        QVERIFY(statistics != nullptr);
+        QVERIFY(statistics->isVisible());
+        QCOMPARE(statistics->windowTitle(), QStringLiteral("统计 — 印尼分分彩"));
+        QTRY_VERIFY(statistics->Shown().has_value());
+
+        statistics->close();
+        QVERIFY(!statistics->isVisible());
+        m_rig->Window().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&m_rig->Window()));
+        QTest::keyClick(&m_rig->Window(), Qt::Key_H, Qt::ControlModifier);
+        QCOMPARE(m_rig->Window().Statistics(), statistics);
+        QVERIFY(statistics->isVisible());
+    }
+
+    void followsThePage()
+    {
+        ShowPage(*m_rig, LotteryKind::IndoOne);
+        m_rig->Window().ShowStatistics();
+        StatisticsWindow* statistics = m_rig->Window().Statistics();
+        QTRY_VERIFY(statistics->Shown().has_value());
+        QCOMPARE(statistics->Shown()->kind, LotteryKind::IndoOne);
+
+        ShowPage(*m_rig, LotteryKind::Pk10);
+        QCOMPARE(statistics->Kind(), LotteryKind::Pk10);
+        QCOMPARE(statistics->windowTitle(), QStringLiteral("统计 — 北京赛车PK拾"));
+        QTRY_COMPARE(statistics->Shown()->kind, LotteryKind::Pk10);
+        auto* trend = statistics->findChild<QTableView*>(QStringLiteral("statistics_trend"));
+        QCOMPARE(trend->model()->columnCount(), 1 + 10 * 10);
+        QCOMPARE(trend->model()->rowCount(), 100);
+    }
+
+    void itsFiguresAreTheCoresForASeededHistory()
+    {
+        const LotteryKind kind = LotteryKind::IndoOne;
+        ShowPage(*m_rig, kind);
+        m_rig->Window().ShowStatistics();
+        StatisticsWindow* statistics = m_rig->Window().Statistics();
+        QTRY_VERIFY(statistics->Shown().has_value() && !statistics->Busy());
+        ExpectShown(*statistics, Expected(m_rig->Store(), kind, 100));
+        QVERIFY(statistics->findChild<QLabel*>(QStringLiteral("statistics_forecasts"))
+                    ->text()
+                    .contains(QStringLiteral("命中 1 / 1")));
+
+        statistics->findChild<QComboBox*>(QStringLiteral("statistics_range"))->setCurrentIndex(0);
+        QTRY_VERIFY(statistics->Shown()->range == 30 && !statistics->Busy());
+        ExpectShown(*statistics, Expected(m_rig->Store(), kind, 30));
+    }
+
+    void updatesAfterARead()
+    {
+        const LotteryKind kind = LotteryKind::IndoOne;
+        ShowPage(*m_rig, kind);
+        m_rig->Window().ShowStatistics();
+        StatisticsWindow* statistics = m_rig->Window().Statistics();
+        QTRY_VERIFY(statistics->Shown().has_value() && !statistics->Busy());
+        const PeriodKey before = statistics->Shown()->shown.back().key;
+
+        ClickRead(*m_rig, kind);
+        const PeriodKey newest = m_rig->Store().Newest(kind, 1).Value().front().key;
+        QVERIFY(newest > before);
+        QTRY_COMPARE(statistics->Shown()->shown.back().key, newest);
+        ExpectShown(*statistics, Expected(m_rig->Store(), kind, 100));
+    }
+
+    // A history in a file is read on the worker thread, over its own connection.
+    void aHistoryFileIsReadOnTheWorkerThread()
+    {
+        m_rig.reset();
+        TempDir dir;
+        const std::filesystem::path file = dir.Path() / "history.sqlite3";
+        HistoryStore store = std::move(HistoryStore::Open(file).Value());
+        QCOMPARE(QString::fromStdString(store.File().string()), QString::fromStdString(file.string()));
+        QVERIFY(store.Record(LotteryKind::IndoOne, SeededRows(LotteryKind::IndoOne, 202603100001, 500)).Ok());
+        for (const ForecastOutcome outcome : {ForecastOutcome::Held, ForecastOutcome::Failed, ForecastOutcome::Held}) {
+            QVERIFY(store.RecordForecast(LotteryKind::IndoOne, "line", "2026-03-11 10:00:00") == std::nullopt);
+            QVERIFY(store.CloseForecast(LotteryKind::IndoOne, outcome) == std::nullopt);
+        }
+        m_rig = std::make_unique<StatisticsRig>(m_fetch, std::move(store));
+        ShowPage(*m_rig, LotteryKind::IndoOne);
+        m_rig->Window().ShowStatistics();
+        StatisticsWindow* statistics = m_rig->Window().Statistics();
+        QVERIFY(statistics->Busy());
+        QTRY_VERIFY(statistics->Shown().has_value() && !statistics->Busy());
+        ExpectShown(*statistics, Expected(m_rig->Store(), LotteryKind::IndoOne, 100));
+
+        ClickRead(*m_rig, LotteryKind::IndoOne);
+        const PeriodKey newest = m_rig->Store().Newest(LotteryKind::IndoOne, 1).Value().front().key;
+        QTRY_COMPARE(statistics->Shown()->shown.back().key, newest);
+        QTRY_VERIFY(!statistics->Busy());
+        ExpectShown(*statistics, Expected(m_rig->Store(), LotteryKind::IndoOne, 100));
+        m_rig.reset();
+    }
+
+    void exportsTheShownDrawsAndTheCharts()
+    {
+        const LotteryKind kind = LotteryKind::IndoOne;
+        ShowPage(*m_rig, kind);
+        m_rig->Window().ShowStatistics();
+        StatisticsWindow* statistics = m_rig->Window().Statistics();
+        QTRY_VERIFY(statistics->Shown().has_value() && !statistics->Busy());
+        TempDir dir;
+        const QString csv = QString::fromStdString((dir.Path() / "shown.csv").string());
+        QVERIFY(statistics->ExportCsv(csv));
+        QFile file(csv);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray written = file.readAll();
+        const std::string expected
+            = ExportCsv(kind, statistics->Shown()->shown, [](std::string_view gbk) { return GbkToUtf8(gbk); });
+        QCOMPARE(written, QByteArray::fromStdString(expected));
+        QCOMPARE(written.count('\n'), 101);
+
+        for (const auto chart : {StatisticsWindow::Chart::Frequency, StatisticsWindow::Chart::Rolling}) {
+            const QString png = QString::fromStdString((dir.Path() / "chart.png").string());
+            QVERIFY(statistics->ExportChart(chart, png));
+            QVERIFY(!QImage(png).isNull());
+        }
+    }
+
+private:
+    void ExpectShown(StatisticsWindow& statistics, const StatisticsReport& expected)
+    {
+        const StatisticsReport& shown = *statistics.Shown();
+        QCOMPARE(shown.shown, expected.shown);
+        QCOMPARE(shown.backtest.held, expected.backtest.held);
+        QCOMPARE(shown.backtest.judged, expected.backtest.judged);
+        QCOMPARE(shown.forecasts->held, expected.forecasts->held);
+        for (std::size_t p = 0; p < expected.statistics.positions.size(); ++p) {
+            const PositionStatistics& want = expected.statistics.positions[p];
+            const PositionStatistics& got = shown.statistics.positions[p];
+            QCOMPARE(got.count, want.count);
+            QCOMPARE(got.omission, want.omission);
+            QCOMPARE(got.longestGap, want.longestGap);
+            QCOMPARE(got.p, want.p);
+        }
+        // What the widgets show of it.
+        auto* trend = statistics.findChild<QTableView*>(QStringLiteral("statistics_trend"));
+        const int rows = static_cast<int>(expected.shown.size());
+        QCOMPARE(trend->model()->rowCount(), rows);
+        QCOMPARE(trend->model()->index(rows - 1, 0).data().toString(),
+            QString::fromStdString(PeriodText(expected.kind, expected.shown.back().key)));
+        const int digit = expected.shown.back().numbers[2];
+        QCOMPARE(trend->model()->index(rows - 1, 1 + 2 * 10 + digit).data().toString(), QString::number(digit));
+        QVERIFY(trend->model()->index(rows - 1, 1 + 2 * 10 + digit).data(Qt::UserRole).toBool());
+        auto* omission = statistics.findChild<QTableView*>(QStringLiteral("statistics_omission"));
+        auto* longest = statistics.findChild<QTableView*>(QStringLiteral("statistics_longest_gap"));
+        for (int p = 0; p < 5; ++p) {
+            for (int n = 0; n < 10; ++n) {
+                const auto at = [&](const std::vector<std::int64_t>& v) { return v[static_cast<std::size_t>(n)]; };
+                QCOMPARE(omission->model()->index(p, n).data(Qt::EditRole).toLongLong(),
+                    at(expected.statistics.positions[static_cast<std::size_t>(p)].omission));
+                QCOMPARE(longest->model()->index(p, n).data(Qt::EditRole).toLongLong(),
+                    at(expected.statistics.positions[static_cast<std::size_t>(p)].longestGap));
+            }
+        }
+        const QString backtest = statistics.findChild<QLabel*>(QStringLiteral("statistics_backtest"))->text();
+        QVERIFY2(
+            backtest.contains(QStringLiteral("命中 %1 / %2").arg(expected.backtest.held).arg(expected.backtest.judged)),
+            qPrintable(backtest));
+        const Interval interval = WilsonInterval(expected.backtest.held, expected.backtest.judged);
+        QVERIFY(backtest.contains(QString::number(100 * interval.low, 'f', 2)));
+        const QString forecasts = statistics.findChild<QLabel*>(QStringLiteral("statistics_forecasts"))->text();
+        const ForecastTotals& totals = *expected.forecasts;
+        QVERIFY2(forecasts.contains(totals.held + totals.failed > 0
+                         ? QStringLiteral("命中 %1 / %2").arg(totals.held).arg(totals.held + totals.failed)
+                         : QStringLiteral("尚无判定")),
+            qPrintable(forecasts));
+        const QString chi = statistics.findChild<QLabel*>(QStringLiteral("statistics_chi_square"))->text();
+        QVERIFY(chi.contains(QString::number(expected.statistics.positions[0].p, 'g', 4)));
+    }
+
+    testing::FakeFetch m_fetch;
+    std::unique_ptr<StatisticsRig> m_rig;
+};
+
+} // namespace
+
+} // namespace yanchuan
+
+QTEST_MAIN(yanchuan::StatisticsTest)
+#include "test_statistics.moc"
