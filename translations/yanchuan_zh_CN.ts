@@ -259,4 +259,129 @@
         <translation>设置没有保存：%1</translation>
     </message>
 </context>
+<context>
+    <name>yanchuan::StatisticsWindow</name>
+    <message>
+        <source>none judged yet (chance %1)</source>
+        <translation>尚无判定（机会 %1）</translation>
+    </message>
+    <message>
+        <source>held %1 of %2 = %3 (95% interval %4 – %5), chance %6</source>
+        <translation>命中 %1 / %2 = %3（95% 区间 %4 – %5），机会 %6</translation>
+    </message>
+    <message>
+        <source>last %1 draws</source>
+        <translation>最近 %1 期</translation>
+    </message>
+    <message>
+        <source>Export CSV…</source>
+        <translation>导出 CSV…</translation>
+    </message>
+    <message>
+        <source>Export chart…</source>
+        <translation>导出图表…</translation>
+    </message>
+    <message>
+        <source>Range:</source>
+        <translation>范围：</translation>
+    </message>
+    <message>
+        <source>Trend</source>
+        <translation>走势图</translation>
+    </message>
+    <message>
+        <source>Omission</source>
+        <translation>遗漏</translation>
+    </message>
+    <message>
+        <source>Frequency</source>
+        <translation>频率</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>战绩</translation>
+    </message>
+    <message>
+        <source>Counting…</source>
+        <translation>正在统计…</translation>
+    </message>
+    <message>
+        <source>%1 draws</source>
+        <translation>%1 期</translation>
+    </message>
+    <message>
+        <source>cannot read the history: %1</source>
+        <translation>无法读取历史：%1</translation>
+    </message>
+    <message>
+        <source>Chi-square test of uniformity
+(%1 draws, %2 degrees of freedom)
+</source>
+        <translation>均匀性卡方检验
+（%1 期，自由度 %2）
+</translation>
+    </message>
+    <message>
+        <source>
+%1: χ² = %2, p = %3</source>
+        <translation>
+%1：χ² = %2，p = %3</translation>
+    </message>
+    <message>
+        <source>How often each number came, by position</source>
+        <translation>各位号码出现次数</translation>
+    </message>
+    <message>
+        <source>Backtest (whole history): </source>
+        <translation>回测（全部历史）：</translation>
+    </message>
+    <message>
+        <source>Forecasts made: </source>
+        <translation>实际预测：</translation>
+    </message>
+    <message>
+        <source>, longest failed run %1</source>
+        <translation>，最长连错 %1</translation>
+    </message>
+    <message>
+        <source>Forecasts made: none kept</source>
+        <translation>实际预测：无记录</translation>
+    </message>
+    <message>
+        <source>rolling hit rate (%1 judgements)</source>
+        <translation>滚动命中率（%1 次判定）</translation>
+    </message>
+    <message>
+        <source>chance %1</source>
+        <translation>机会 %1</translation>
+    </message>
+    <message>
+        <source>judgement</source>
+        <translation>判定序号</translation>
+    </message>
+    <message>
+        <source>Rolling hit rate of the backtest</source>
+        <translation>回测的滚动命中率</translation>
+    </message>
+    <message>
+        <source>Export CSV</source>
+        <translation>导出 CSV</translation>
+    </message>
+    <message>
+        <source>cannot export: %1</source>
+        <translation>无法导出：%1</translation>
+    </message>
+    <message>
+        <source>Export chart</source>
+        <translation>导出图表</translation>
+    </message>
+    <message>
+        <source>there is no history</source>
+        <translation>没有历史记录</translation>
+    </message>
+    <message>
+        <source>nothing shown yet</source>
+        <translation>尚无显示内容</translation>
+    </message>
+</context>
 </TS>

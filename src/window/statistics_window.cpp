@@ -12,6 +12,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -53,10 +54,12 @@ QString Percent(double share) { return QString::number(100.0 * share, 'f', 2) + 
 QString RateText(std::int64_t held, std::int64_t judged, double chance)
 {
     if (judged <= 0) {
-        return QStringLiteral("尚无判定（机会 ") + Percent(chance) + QStringLiteral("）");
+        return QCoreApplication::translate("yanchuan::StatisticsWindow", "none judged yet (chance %1)")
+            .arg(Percent(chance));
     }
     const Interval interval = WilsonInterval(held, judged);
-    return QStringLiteral("命中 %1 / %2 = %3（95% 区间 %4 – %5），机会 %6")
+    return QCoreApplication::translate(
+        "yanchuan::StatisticsWindow", "held %1 of %2 = %3 (95% interval %4 – %5), chance %6")
         .arg(held)
         .arg(judged)
         .arg(Percent(static_cast<double>(held) / static_cast<double>(judged)), Percent(interval.low),
@@ -122,18 +125,18 @@ StatisticsWindow::StatisticsWindow(Desk& desk, LotteryKind kind, QWidget* parent
     m_range = new QComboBox(this);
     m_range->setObjectName(QStringLiteral("statistics_range"));
     for (const std::int64_t range : kStatisticsRanges) {
-        m_range->addItem(QStringLiteral("最近 %1 期").arg(range), static_cast<qlonglong>(range));
+        m_range->addItem(tr("last %1 draws").arg(range), static_cast<qlonglong>(range));
     }
     m_range->setCurrentIndex(kDefaultRangeIndex);
-    auto* exportCsv = new QPushButton(QStringLiteral("导出 CSV…"), this);
+    auto* exportCsv = new QPushButton(tr("Export CSV…"), this);
     exportCsv->setObjectName(QStringLiteral("statistics_export_csv"));
-    auto* exportPng = new QPushButton(QStringLiteral("导出图表…"), this);
+    auto* exportPng = new QPushButton(tr("Export chart…"), this);
     exportPng->setObjectName(QStringLiteral("statistics_export_png"));
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("statistics_status"));
 
     auto* bar = new QHBoxLayout;
-    bar->addWidget(new QLabel(QStringLiteral("范围："), this));
+    bar->addWidget(new QLabel(tr("Range:"), this));
     bar->addWidget(m_range);
     bar->addWidget(m_status, 1);
     bar->addWidget(exportCsv);
@@ -156,7 +159,7 @@ StatisticsWindow::StatisticsWindow(Desk& desk, LotteryKind kind, QWidget* parent
     m_trend->setSelectionMode(QAbstractItemView::NoSelection);
     m_trend->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_trend->setShowGrid(true);
-    m_tabs->addTab(m_trend, QStringLiteral("走势图"));
+    m_tabs->addTab(m_trend, tr("Trend"));
 
     // Omission.
     auto* omission = new QWidget(this);
@@ -174,7 +177,7 @@ StatisticsWindow::StatisticsWindow(Desk& desk, LotteryKind kind, QWidget* parent
         omissionLayout->addWidget(new QLabel(QString::fromUtf8(title), omission));
         omissionLayout->addWidget(view, 1);
     }
-    m_tabs->addTab(omission, QStringLiteral("遗漏"));
+    m_tabs->addTab(omission, tr("Omission"));
 
     // Frequency.
     auto* frequency = new QWidget(this);
@@ -186,7 +189,7 @@ StatisticsWindow::StatisticsWindow(Desk& desk, LotteryKind kind, QWidget* parent
     m_frequencyP->setTextFormat(Qt::PlainText);
     frequencyLayout->addWidget(m_frequency, 1);
     frequencyLayout->addWidget(m_frequencyP);
-    m_tabs->addTab(frequency, QStringLiteral("频率"));
+    m_tabs->addTab(frequency, tr("Frequency"));
 
     // Record.
     auto* record = new QWidget(this);
@@ -199,7 +202,7 @@ StatisticsWindow::StatisticsWindow(Desk& desk, LotteryKind kind, QWidget* parent
     recordLayout->addWidget(m_backtest);
     recordLayout->addWidget(m_forecasts);
     recordLayout->addWidget(m_rolling, 1);
-    m_tabs->addTab(record, QStringLiteral("战绩"));
+    m_tabs->addTab(record, tr("Record"));
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(bar);
@@ -268,7 +271,7 @@ void StatisticsWindow::Start()
     const std::int64_t range = Range();
     if (m_worker) {
         m_running = true;
-        m_status->setText(QStringLiteral("正在统计…"));
+        m_status->setText(tr("Counting…"));
         m_watcher.setFuture(
             QtConcurrent::run(&m_pool, [worker = m_worker, kind, range] { return worker->Run(kind, range); }));
         return;
@@ -276,7 +279,7 @@ void StatisticsWindow::Start()
     HistoryStore* history = m_desk.History();
     if (history == nullptr) {
         StatisticsReport report = ReportOf(kind, range, {}, std::nullopt);
-        report.error = "没有历史记录";
+        report.error = tr("there is no history").toStdString();
         Show(std::move(report));
         return;
     }
@@ -301,8 +304,9 @@ void StatisticsWindow::Show(StatisticsReport report)
 {
     QElapsedTimer cost;
     cost.start();
-    m_status->setText(report.error.empty() ? QStringLiteral("%1 期").arg(report.shown.size())
-                                           : QStringLiteral("无法读取历史：") + QString::fromStdString(report.error));
+    m_status->setText(report.error.empty()
+            ? tr("%1 draws").arg(report.shown.size())
+            : tr("cannot read the history: %1").arg(QString::fromStdString(report.error)));
     m_trendModel->SetDraws(report.kind, report.shown);
     m_trend->setColumnWidth(0, kTrendPeriodWidth);
     m_trend->scrollToBottom();
@@ -326,8 +330,9 @@ void StatisticsWindow::ShowFrequency(const StatisticsReport& report)
     const NumberSpan numbers = NumbersOf(report.kind);
     auto* series = new QBarSeries;
     QStringList categories;
-    QString lines
-        = QStringLiteral("均匀性卡方检验\n（%1 期，自由度 %2）\n").arg(report.statistics.draws).arg(numbers.count - 1);
+    QString lines = tr("Chi-square test of uniformity\n(%1 draws, %2 degrees of freedom)\n")
+                        .arg(report.statistics.draws)
+                        .arg(numbers.count - 1);
     std::int64_t highest = 0;
     for (int n = 0; n < numbers.count; ++n) {
         auto* set = new QBarSet(QString::number(numbers.first + n));
@@ -342,7 +347,7 @@ void StatisticsWindow::ShowFrequency(const StatisticsReport& report)
         const PositionStatistics& position = report.statistics.positions[p];
         const QString name = PositionName(report.kind, p);
         categories << name + QStringLiteral("\np=") + QString::number(position.p, 'f', 3);
-        lines += QStringLiteral("\n%1：χ² = %2，p = %3")
+        lines += tr("\n%1: χ² = %2, p = %3")
                      .arg(name, QString::number(position.chiSquare, 'f', 2), QString::number(position.p, 'g', 4));
     }
     chart->addSeries(series);
@@ -356,22 +361,22 @@ void StatisticsWindow::ShowFrequency(const StatisticsReport& report)
     y->setLabelFormat(QStringLiteral("%d"));
     chart->addAxis(y, Qt::AlignLeft);
     series->attachAxis(y);
-    chart->setTitle(QStringLiteral("各位号码出现次数"));
+    chart->setTitle(tr("How often each number came, by position"));
     m_frequencyP->setText(lines);
 }
 
 void StatisticsWindow::ShowRecord(const StatisticsReport& report)
 {
     const double chance = ChanceOf(report.kind);
-    m_backtest->setText(QStringLiteral("回测（全部历史）：")
+    m_backtest->setText(tr("Backtest (whole history): ")
         + RateText(report.backtest.held, report.backtest.judged, chance)
-        + QStringLiteral("，最长连错 %1").arg(report.backtest.longestFailedRun));
+        + tr(", longest failed run %1").arg(report.backtest.longestFailedRun));
     if (report.forecasts) {
         const ForecastTotals& totals = *report.forecasts;
-        m_forecasts->setText(QStringLiteral("实际预测：") + RateText(totals.held, totals.held + totals.failed, chance)
-            + QStringLiteral("，最长连错 %1").arg(totals.longestFailedRun));
+        m_forecasts->setText(tr("Forecasts made: ") + RateText(totals.held, totals.held + totals.failed, chance)
+            + tr(", longest failed run %1").arg(totals.longestFailedRun));
     } else {
-        m_forecasts->setText(QStringLiteral("实际预测：无记录"));
+        m_forecasts->setText(tr("Forecasts made: none kept"));
     }
 
     QChart* chart = m_rolling->chart();
@@ -381,7 +386,7 @@ void StatisticsWindow::ShowRecord(const StatisticsReport& report)
         delete axis;
     }
     auto* rates = new QLineSeries;
-    rates->setName(QStringLiteral("滚动命中率（%1 次判定）").arg(kRollingWindow));
+    rates->setName(tr("rolling hit rate (%1 judgements)").arg(kRollingWindow));
     QList<QPointF> points;
     points.reserve(static_cast<qsizetype>(report.rolling.size()));
     double low = chance;
@@ -395,7 +400,7 @@ void StatisticsWindow::ShowRecord(const StatisticsReport& report)
     const qreal first = points.isEmpty() ? 0 : points.front().x();
     const qreal last = points.isEmpty() ? 1 : std::max(points.back().x(), first + 1);
     auto* chanceLine = new QLineSeries;
-    chanceLine->setName(QStringLiteral("机会 ") + Percent(chance));
+    chanceLine->setName(tr("chance %1").arg(Percent(chance)));
     chanceLine->append(first, chance);
     chanceLine->append(last, chance);
     QPen dashed(QColor(0x88, 0x88, 0x88));
@@ -406,7 +411,7 @@ void StatisticsWindow::ShowRecord(const StatisticsReport& report)
     auto* x = new QValueAxis;
     x->setRange(first, last);
     x->setLabelFormat(QStringLiteral("%d"));
-    x->setTitleText(QStringLiteral("判定序号"));
+    x->setTitleText(tr("judgement"));
     auto* y = new QValueAxis;
     y->setRange(std::max(0.0, low - 0.05), std::min(1.0, high + 0.05));
     y->setLabelFormat(QStringLiteral("%.2f"));
@@ -416,14 +421,14 @@ void StatisticsWindow::ShowRecord(const StatisticsReport& report)
         series->attachAxis(x);
         series->attachAxis(y);
     }
-    chart->setTitle(QStringLiteral("回测的滚动命中率"));
+    chart->setTitle(tr("Rolling hit rate of the backtest"));
 }
 
 bool StatisticsWindow::ExportCsv(const QString& path, QString* error) const
 {
     if (!m_report) {
         if (error != nullptr) {
-            *error = QStringLiteral("nothing shown yet");
+            *error = tr("nothing shown yet");
         }
         return false;
     }
@@ -437,11 +442,11 @@ bool StatisticsWindow::ExportChart(Chart chart, const QString& path)
 
 void StatisticsWindow::ChooseCsvFile()
 {
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("导出 CSV"),
+    const QString path = QFileDialog::getSaveFileName(this, tr("Export CSV"),
         QString::fromLatin1(KindName(m_kind)) + QStringLiteral(".csv"), QStringLiteral("CSV (*.csv)"));
     QString error;
     if (!path.isEmpty() && !ExportCsv(path, &error)) {
-        m_status->setText(QStringLiteral("无法导出：") + error);
+        m_status->setText(tr("cannot export: %1").arg(error));
     }
 }
 
@@ -449,12 +454,12 @@ void StatisticsWindow::ChoosePngFile()
 {
     // The chart of the tab shown; the record's chart from the other tabs.
     const bool frequency = m_tabs->currentWidget() == m_frequency->parentWidget();
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("导出图表"),
+    const QString path = QFileDialog::getSaveFileName(this, tr("Export chart"),
         QString::fromLatin1(KindName(m_kind))
             + (frequency ? QStringLiteral("-frequency.png") : QStringLiteral("-rolling.png")),
         QStringLiteral("PNG (*.png)"));
     if (!path.isEmpty() && !ExportChart(frequency ? Chart::Frequency : Chart::Rolling, path)) {
-        m_status->setText(QStringLiteral("无法导出：") + path);
+        m_status->setText(tr("cannot export: %1").arg(path));
     }
 }
 

@@ -170,7 +170,7 @@ private slots:
         ExpectShown(*statistics, Expected(m_rig->Store(), kind, 100));
         QVERIFY(statistics->findChild<QLabel*>(QStringLiteral("statistics_forecasts"))
                     ->text()
-                    .contains(QStringLiteral("命中 1 / 1")));
+                    .contains(QStringLiteral("held 1 of 1")));
 
         statistics->findChild<QComboBox*>(QStringLiteral("statistics_range"))->setCurrentIndex(0);
         QTRY_VERIFY(statistics->Shown()->range == 30 && !statistics->Busy());
@@ -284,16 +284,16 @@ private:
             }
         }
         const QString backtest = statistics.findChild<QLabel*>(QStringLiteral("statistics_backtest"))->text();
-        QVERIFY2(
-            backtest.contains(QStringLiteral("命中 %1 / %2").arg(expected.backtest.held).arg(expected.backtest.judged)),
+        QVERIFY2(backtest.contains(
+                     QStringLiteral("held %1 of %2").arg(expected.backtest.held).arg(expected.backtest.judged)),
             qPrintable(backtest));
         const Interval interval = WilsonInterval(expected.backtest.held, expected.backtest.judged);
         QVERIFY(backtest.contains(QString::number(100 * interval.low, 'f', 2)));
         const QString forecasts = statistics.findChild<QLabel*>(QStringLiteral("statistics_forecasts"))->text();
         const ForecastTotals& totals = *expected.forecasts;
         QVERIFY2(forecasts.contains(totals.held + totals.failed > 0
-                         ? QStringLiteral("命中 %1 / %2").arg(totals.held).arg(totals.held + totals.failed)
-                         : QStringLiteral("尚无判定")),
+                         ? QStringLiteral("held %1 of %2").arg(totals.held).arg(totals.held + totals.failed)
+                         : QStringLiteral("none judged yet")),
             qPrintable(forecasts));
         const QString chi = statistics.findChild<QLabel*>(QStringLiteral("statistics_chi_square"))->text();
         QVERIFY(chi.contains(QString::number(expected.statistics.positions[0].p, 'g', 4)));
