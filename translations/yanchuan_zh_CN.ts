@@ -376,6 +376,14 @@
         <translation>导出图表</translation>
     </message>
     <message>
+        <source>Current omission (draws since it last came)</source>
+        <translation>当前遗漏（距上次开出的期数）</translation>
+    </message>
+    <message>
+        <source>Longest omission</source>
+        <translation>最大遗漏</translation>
+    </message>
+    <message>
         <source>there is no history</source>
         <translation>没有历史记录</translation>
     </message>

@@ -242,7 +242,20 @@ DbResult<HistoryStore> HistoryStore::Prepare(Database db)
     return HistoryStore(std::move(db), std::move(statements));
 }
 
-DbResult<Recorded> HistoryStore::Record(LotteryKind kind, std::span<const std::vector<std::string>> rows)
+namespace {
+
+// A stored draw that a read shows with other numbers. A page may list one draw
+// on several rows; its change is told once.
+void TellChange(Recorded& recorded, LotteryKind kind, HistoryDraw stored, const HistoryDraw& read)
+{
+    const bool told = std::ranges::any_of(recorded.changes,
+        [&](const DrawChange& change) { return change.read.key == read.key && change.read.numbers == read.numbers; });
+    if (stored.numbers != read.numbers && !told) {
+        recorded.changes.push_back(DrawChange {kind, std::move(stored), read});
+    }
+}
+
+std::vector<HistoryDraw> WellFormedDraws(LotteryKind kind, std::span<const std::vector<std::string>> rows)
 {
     std::vector<HistoryDraw> draws;
     for (const std::vector<std::string>& row : rows) {
@@ -251,17 +264,16 @@ DbResult<Recorded> HistoryStore::Record(LotteryKind kind, std::span<const std::v
             draws.push_back(std::move(check.draw));
         }
     }
+    return draws;
+}
+
+} // namespace
+
+DbResult<Recorded> HistoryStore::Record(LotteryKind kind, std::span<const std::vector<std::string>> rows)
+{
+    std::vector<HistoryDraw> draws = WellFormedDraws(kind, rows);
     Recorded recorded;
     auto& known = m_known[IndexOf(kind)];
-    // A page may list one draw on several rows; its change is told once.
-    const auto tell = [&](HistoryDraw stored, HistoryDraw read) {
-        const bool told = std::ranges::any_of(recorded.changes, [&](const DrawChange& change) {
-            return change.read.key == read.key && change.read.numbers == read.numbers;
-        });
-        if (stored.numbers != read.numbers && !told) {
-            recorded.changes.push_back(DrawChange {kind, std::move(stored), std::move(read)});
-        }
-    };
     std::erase_if(draws, [&](const HistoryDraw& draw) {
         const auto found = known.find(draw.key);
         if (found == known.end()) {
@@ -269,7 +281,7 @@ DbResult<Recorded> HistoryStore::Record(LotteryKind kind, std::span<const std::v
         }
         HistoryDraw stored = draw;
         stored.numbers = found->second;
-        tell(std::move(stored), draw);
+        TellChange(recorded, kind, std::move(stored), draw);
         return true;
     });
     if (draws.empty()) {
@@ -279,31 +291,46 @@ DbResult<Recorded> HistoryStore::Record(LotteryKind kind, std::span<const std::v
     if (transaction.BeginError()) {
         return Because("cannot record the read", *transaction.BeginError());
     }
+    if (const DbStatus error = StoreNew(kind, draws, recorded)) {
+        return Because("cannot record the read", *error);
+    }
+    if (const DbStatus error = transaction.Commit()) {
+        return Because("cannot record the read", *error);
+    }
+    Remember(kind, draws, recorded);
+    return recorded;
+}
+
+DbStatus HistoryStore::StoreNew(LotteryKind kind, const std::vector<HistoryDraw>& draws, Recorded& recorded)
+{
     const std::int64_t code = CodeOf(kind);
-    for (HistoryDraw& draw : draws) {
+    for (const HistoryDraw& draw : draws) {
         Statement& find = m_statements.findDraw;
         find.Bind(1, code).Bind(2, draw.key);
         if (find.Step()) {
             HistoryDraw stored = DrawFrom(kind, draw.key, find.Int(0), find.Bytes(1));
             find.Reset();
-            tell(std::move(stored), draw);
+            TellChange(recorded, kind, std::move(stored), draw);
             continue;
         }
         if (find.Error()) {
-            return Because("cannot record the read", *find.Error());
+            return find.Error();
         }
         Statement& insert = m_statements.insertDraw;
         insert.Bind(1, code).Bind(2, draw.key).Bind(3, StoredNumbers(kind, draw)).Bind(4, draw.kept);
-        if (const DbStatus error = insert.Run()) {
-            return Because("cannot record the read", *error);
+        if (DbStatus error = insert.Run()) {
+            return error;
         }
         ++recorded.added;
     }
-    if (const DbStatus error = transaction.Commit()) {
-        return Because("cannot record the read", *error);
-    }
+    return std::nullopt;
+}
+
+void HistoryStore::Remember(LotteryKind kind, const std::vector<HistoryDraw>& draws, const Recorded& recorded)
+{
     // What the store now holds for these periods: the draws first stored, or
     // the ones a read contradicted.
+    auto& known = m_known[IndexOf(kind)];
     for (const HistoryDraw& draw : draws) {
         known.emplace(draw.key, draw.numbers);
     }
@@ -314,7 +341,6 @@ DbResult<Recorded> HistoryStore::Record(LotteryKind kind, std::span<const std::v
     while (known.size() > kKnownPerLottery) {
         known.erase(known.begin());
     }
-    return recorded;
 }
 
 DbResult<std::vector<HistoryDraw>> HistoryStore::Draws(LotteryKind kind, Statement& query)

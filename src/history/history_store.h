@@ -117,6 +117,11 @@ private:
     static DbResult<HistoryStore> Prepare(Database db);
     DbResult<std::vector<HistoryDraw>> Draws(LotteryKind kind, Statement& query);
 
+    // Stores the draws not stored yet and tells the changed ones, inside the
+    // read's transaction.
+    DbStatus StoreNew(LotteryKind kind, const std::vector<HistoryDraw>& draws, Recorded& recorded);
+    void Remember(LotteryKind kind, const std::vector<HistoryDraw>& draws, const Recorded& recorded);
+
     Database m_db;
     Statements m_statements;
     // The newest draws each lottery's reads have met in the store, by period:

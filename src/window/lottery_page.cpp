@@ -94,8 +94,17 @@ LotteryPage::LotteryPage(Desk& desk, LotteryKind kind, QWidget* parent)
     , m_kind(kind)
 {
     const PageSpec& spec = PageSpecOf(kind);
+    BuildGridAndLog(spec);
+    BuildButtons(spec);
+    BuildLabels();
+    ShowRecord();
+    ShowNextRead(m_desk.WallClock().CurrentTime());
+    m_recordFollower = std::make_unique<RecordFollower>(*this);
+}
 
-    m_model = new DrawTableModel(m_desk.Table(kind));
+void LotteryPage::BuildGridAndLog(const PageSpec& spec)
+{
+    m_model = new DrawTableModel(m_desk.Table(m_kind));
     m_grid = new DrawGrid(*m_model, this);
     // The grid's child, so that it outlives the grid's use of it.
     m_model->setParent(m_grid);
@@ -105,7 +114,7 @@ LotteryPage::LotteryPage(Desk& desk, LotteryKind kind, QWidget* parent)
         m_grid, &DrawGrid::cellClicked, this, [this](int row, int column) { m_desk.ClickCell(m_kind, row, column); });
 
     m_log = new KillLogView(
-        m_desk.Log(kind), [this](std::string_view text) { m_desk.EditLog(m_kind, text); }, this);
+        m_desk.Log(m_kind), [this](std::string_view text) { m_desk.EditLog(m_kind, text); }, this);
     m_log->setObjectName(spec.logName);
     m_log->setGeometry(kLogPlace);
     m_log->setFont(fonts::FaceAt(spec.logFace, spec.logPixelSize));
@@ -113,7 +122,10 @@ LotteryPage::LotteryPage(Desk& desk, LotteryKind kind, QWidget* parent)
     logColours.setColor(QPalette::Text, QColor(spec.logRed, spec.logGreen, spec.logBlue));
     logColours.setColor(QPalette::Base, Qt::white);
     m_log->setPalette(logColours);
+}
 
+void LotteryPage::BuildButtons(const PageSpec& spec)
+{
     m_read = new QPushButton(FromGbk(spec.readCaption), this);
     m_read->setObjectName(spec.readName);
     m_read->setGeometry(kReadPlace);
@@ -123,17 +135,26 @@ LotteryPage::LotteryPage(Desk& desk, LotteryKind kind, QWidget* parent)
     m_analyse = new QPushButton(FromGbk(spec.analyseCaption), this);
     m_analyse->setObjectName(spec.analyseName);
     m_analyse->setGeometry(kAnalysePlace);
-    m_analyse->setToolTip(kind == LotteryKind::Pk10
+    m_analyse->setToolTip(m_kind == LotteryKind::Pk10
             ? tr("Writes the forecast for the next race into the log; it runs only from this button, never from the "
                  "schedule")
             : tr("Writes the last-two kill for the next period into the log, from the row chosen in the table"));
     connect(m_analyse, &QPushButton::clicked, this, [this] { m_desk.Analyse(m_kind); });
+}
 
-    m_record = new QLabel(this);
-    m_record->setObjectName(QStringLiteral("record_") + QString::fromLatin1(KindName(kind)));
-    m_record->setTextFormat(Qt::PlainText);
-    m_record->setGeometry(kRecordPlace);
-    m_record->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+QLabel* LotteryPage::NewLabel(std::string_view name, const QRect& place, Qt::Alignment alignment)
+{
+    auto* label = new QLabel(this);
+    label->setObjectName(QString::fromLatin1(name) + QString::fromLatin1(KindName(m_kind)));
+    label->setTextFormat(Qt::PlainText);
+    label->setGeometry(place);
+    label->setAlignment(alignment | Qt::AlignVCenter);
+    return label;
+}
+
+void LotteryPage::BuildLabels()
+{
+    m_record = NewLabel("record_", kRecordPlace, Qt::AlignLeft);
     QPalette recordColours = m_record->palette();
     recordColours.setColor(QPalette::WindowText, QColor(0x4A, 0x52, 0x60));
     m_record->setPalette(recordColours);
@@ -145,25 +166,13 @@ LotteryPage::LotteryPage(Desk& desk, LotteryKind kind, QWidget* parent)
                             "最长连错: the longest run of failed forecasts in a row\n"
                             "后二杀 (in the log): a digit forecast to miss the last two places of the next draw"));
 
-    m_stale = new QLabel(this);
-    m_stale->setObjectName(QStringLiteral("stale_") + QString::fromLatin1(KindName(kind)));
-    m_stale->setTextFormat(Qt::PlainText);
-    m_stale->setGeometry(kStalePlace);
-    m_stale->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_stale = NewLabel("stale_", kStalePlace, Qt::AlignLeft);
     m_stale->setStyleSheet(QStringLiteral("QLabel { color: #B00020; }"));
     m_stale->hide();
 
-    m_nextRead = new QLabel(this);
-    m_nextRead->setObjectName(QStringLiteral("next_read_") + QString::fromLatin1(KindName(kind)));
-    m_nextRead->setTextFormat(Qt::PlainText);
-    m_nextRead->setGeometry(kNextReadPlace);
-    m_nextRead->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_nextRead = NewLabel("next_read_", kNextReadPlace, Qt::AlignRight);
     m_nextRead->setToolTip(tr("When the schedule reads this page next; the button reads it at any time"));
     m_nextRead->setPalette(recordColours);
-
-    ShowRecord();
-    ShowNextRead(m_desk.WallClock().CurrentTime());
-    m_recordFollower = std::make_unique<RecordFollower>(*this);
 }
 
 LotteryPage::~LotteryPage() = default;

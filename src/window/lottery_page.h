@@ -56,6 +56,11 @@ public:
     void ShowNextRead(const DateTime& now);
 
 private:
+    void BuildGridAndLog(const PageSpec& spec);
+    void BuildButtons(const PageSpec& spec);
+    void BuildLabels();
+    // A plain-text label at its place, named `name` and the lottery's name.
+    QLabel* NewLabel(std::string_view name, const QRect& place, Qt::Alignment alignment);
     class RecordFollower;
 
     void ShowRecord();

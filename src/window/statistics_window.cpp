@@ -122,6 +122,22 @@ StatisticsWindow::StatisticsWindow(Desk& desk, LotteryKind kind, QWidget* parent
     }
     m_pool.setMaxThreadCount(1);
 
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(BuildBar());
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("statistics_tabs"));
+    m_tabs->addTab(BuildTrendTab(), tr("Trend"));
+    m_tabs->addTab(BuildOmissionTab(), tr("Omission"));
+    m_tabs->addTab(BuildFrequencyTab(), tr("Frequency"));
+    m_tabs->addTab(BuildRecordTab(), tr("Record"));
+    layout->addWidget(m_tabs, 1);
+
+    connect(&m_watcher, &QFutureWatcher<StatisticsReport>::finished, this, [this] { Finished(); });
+    ShowLottery(kind);
+}
+
+QHBoxLayout* StatisticsWindow::BuildBar()
+{
     m_range = new QComboBox(this);
     m_range->setObjectName(QStringLiteral("statistics_range"));
     for (const std::int64_t range : kStatisticsRanges) {
@@ -142,10 +158,14 @@ StatisticsWindow::StatisticsWindow(Desk& desk, LotteryKind kind, QWidget* parent
     bar->addWidget(exportCsv);
     bar->addWidget(exportPng);
 
-    m_tabs = new QTabWidget(this);
-    m_tabs->setObjectName(QStringLiteral("statistics_tabs"));
+    connect(m_range, &QComboBox::currentIndexChanged, this, [this] { Request(); });
+    connect(exportCsv, &QPushButton::clicked, this, [this] { ChooseCsvFile(); });
+    connect(exportPng, &QPushButton::clicked, this, [this] { ChoosePngFile(); });
+    return bar;
+}
 
-    // Trend.
+QWidget* StatisticsWindow::BuildTrendTab()
+{
     m_trendModel = new TrendModel(this);
     m_trend = new QTableView(this);
     m_trend->setObjectName(QStringLiteral("statistics_trend"));
@@ -159,27 +179,33 @@ StatisticsWindow::StatisticsWindow(Desk& desk, LotteryKind kind, QWidget* parent
     m_trend->setSelectionMode(QAbstractItemView::NoSelection);
     m_trend->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_trend->setShowGrid(true);
-    m_tabs->addTab(m_trend, tr("Trend"));
 
-    // Omission.
+    return m_trend;
+}
+
+QWidget* StatisticsWindow::BuildOmissionTab()
+{
     auto* omission = new QWidget(this);
     auto* omissionLayout = new QVBoxLayout(omission);
     m_currentModel = new OmissionModel(OmissionModel::Figure::Current, this);
     m_longestModel = new OmissionModel(OmissionModel::Figure::Longest, this);
     for (auto [model, name, title] :
-        {std::tuple {m_currentModel, "statistics_omission", "当前遗漏（距上次开出的期数）"},
-            std::tuple {m_longestModel, "statistics_longest_gap", "最大遗漏"}}) {
+        {std::tuple {m_currentModel, "statistics_omission", tr("Current omission (draws since it last came)")},
+            std::tuple {m_longestModel, "statistics_longest_gap", tr("Longest omission")}}) {
         auto* view = new QTableView(omission);
         view->setObjectName(QString::fromUtf8(name));
         view->setModel(model);
         view->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
         view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        omissionLayout->addWidget(new QLabel(QString::fromUtf8(title), omission));
+        omissionLayout->addWidget(new QLabel(title, omission));
         omissionLayout->addWidget(view, 1);
     }
-    m_tabs->addTab(omission, tr("Omission"));
 
-    // Frequency.
+    return omission;
+}
+
+QWidget* StatisticsWindow::BuildFrequencyTab()
+{
     auto* frequency = new QWidget(this);
     auto* frequencyLayout = new QHBoxLayout(frequency);
     m_frequency = NewChartView(QStringLiteral("statistics_frequency"), frequency);
@@ -189,9 +215,12 @@ StatisticsWindow::StatisticsWindow(Desk& desk, LotteryKind kind, QWidget* parent
     m_frequencyP->setTextFormat(Qt::PlainText);
     frequencyLayout->addWidget(m_frequency, 1);
     frequencyLayout->addWidget(m_frequencyP);
-    m_tabs->addTab(frequency, tr("Frequency"));
 
-    // Record.
+    return frequency;
+}
+
+QWidget* StatisticsWindow::BuildRecordTab()
+{
     auto* record = new QWidget(this);
     auto* recordLayout = new QVBoxLayout(record);
     m_backtest = new QLabel(record);
@@ -202,18 +231,8 @@ StatisticsWindow::StatisticsWindow(Desk& desk, LotteryKind kind, QWidget* parent
     recordLayout->addWidget(m_backtest);
     recordLayout->addWidget(m_forecasts);
     recordLayout->addWidget(m_rolling, 1);
-    m_tabs->addTab(record, tr("Record"));
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(bar);
-    layout->addWidget(m_tabs, 1);
-
-    connect(m_range, &QComboBox::currentIndexChanged, this, [this] { Request(); });
-    connect(exportCsv, &QPushButton::clicked, this, [this] { ChooseCsvFile(); });
-    connect(exportPng, &QPushButton::clicked, this, [this] { ChoosePngFile(); });
-    connect(&m_watcher, &QFutureWatcher<StatisticsReport>::finished, this, [this] { Finished(); });
-
-    ShowLottery(kind);
+    return record;
 }
 
 StatisticsWindow::~StatisticsWindow()

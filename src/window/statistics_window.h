@@ -14,6 +14,7 @@
 class QChart;
 class QChartView;
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QTabWidget;
 class QTableView;
@@ -72,6 +73,11 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    QHBoxLayout* BuildBar();
+    QWidget* BuildTrendTab();
+    QWidget* BuildOmissionTab();
+    QWidget* BuildFrequencyTab();
+    QWidget* BuildRecordTab();
     void Request();
     void Start();
     void Finished();
