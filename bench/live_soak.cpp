@@ -1,6 +1,7 @@
 #include "base/clock.h"
 #include "desk/schedule.h"
 #include "drawsim/draw_book.h"
+#include "drawsim/draw_simulator.h"
 #include "net/curl_page_fetch.h"
 #include "readers/sources.h"
 
@@ -219,25 +220,6 @@ std::optional<std::string> ReadLine(int fd, std::chrono::milliseconds limit)
     return line.substr(0, line.find('\n'));
 }
 
-// "ports indo=N viet=N chongqing=N pk10=N", by source.
-std::optional<std::array<int, 4>> ParsePorts(const std::string& line)
-{
-    std::istringstream in(line);
-    std::string word;
-    std::array<int, 4> ports {};
-    if (!(in >> word) || word != "ports") {
-        return std::nullopt;
-    }
-    for (const SourceId source : kAllSources) {
-        const std::string key = std::string(SourceKey(source)) + "=";
-        if (!(in >> word) || !word.starts_with(key)
-            || !ParseNumber(std::string_view(word).substr(key.size()), ports[static_cast<std::size_t>(source)])) {
-            return std::nullopt;
-        }
-    }
-    return ports;
-}
-
 // "VmHWM:     23456 kB" from /proc/PID/status, in kB.
 std::optional<long> PeakResidentKb(pid_t pid)
 {
@@ -410,7 +392,7 @@ int main(int argc, char** argv)
         return Fail("cannot start yanchuan-drawsim");
     }
     const std::optional<std::string> portsLine = ReadLine(portsPipe, 10000ms);
-    const auto ports = portsLine ? ParsePorts(*portsLine) : std::nullopt;
+    const auto ports = portsLine ? ParsePortsLine(*portsLine) : std::nullopt;
     if (!ports) {
         kill(*drawsim, SIGKILL);
         waitpid(*drawsim, nullptr, 0);

@@ -1,4 +1,5 @@
 #include "drawsim/draw_pages.h"
+#include "drawsim/draw_simulator.h"
 #include "net/curl_page_fetch.h"
 #include "readers/sources.h"
 #include "support/process.h"
@@ -27,26 +28,6 @@ using testing::Process;
 
 Command Drawsim(std::vector<std::string> args) { return Command {"yanchuan-drawsim", std::move(args), "", {}}; }
 
-// "ports indo=N viet=N chongqing=N pk10=N": the ports by source, or nothing
-// when the line has another shape.
-std::optional<std::array<int, 4>> ParsePorts(const std::string& line)
-{
-    std::istringstream in(line);
-    std::string word;
-    std::array<int, 4> ports {};
-    if (!(in >> word) || word != "ports") {
-        return std::nullopt;
-    }
-    for (const SourceId source : kAllSources) {
-        const std::string key = std::string(SourceKey(source)) + "=";
-        if (!(in >> word) || word.rfind(key, 0) != 0) {
-            return std::nullopt;
-        }
-        ports[static_cast<std::size_t>(source)] = std::atoi(word.c_str() + key.size());
-    }
-    return ports;
-}
-
 // Started on ephemeral ports, it tells them, serves its pages at the time a
 // control sets, logs the requests, and ends cleanly on either signal.
 TEST(DrawsimBinary, ServesOnTheAnnouncedPortsAndStopsCleanlyOnASignal)
@@ -58,7 +39,7 @@ TEST(DrawsimBinary, ServesOnTheAnnouncedPortsAndStopsCleanlyOnASignal)
         ASSERT_TRUE(simulator.Started());
         ASSERT_TRUE(simulator.WaitForOutput("\n", 10s));
         const std::string line = simulator.OutputSoFar();
-        const auto ports = ParsePorts(line);
+        const auto ports = ParsePortsLine(line);
         ASSERT_TRUE(ports) << "stdout: " << line;
 
         CurlPageFetch fetch;

@@ -380,4 +380,38 @@ void DrawSimulator::Stall(SourceId source, std::chrono::seconds duration) { m_im
 
 const DrawBook& DrawSimulator::Book() const { return m_impl->book; }
 
+std::string PortsLine(const DrawSimulator& simulator)
+{
+    std::string line = "ports";
+    for (const SourceId source : kAllSources) {
+        line += " " + std::string(SourceKey(source)) + "=" + std::to_string(simulator.Port(source));
+    }
+    return line;
+}
+
+std::optional<std::array<int, 4>> ParsePortsLine(std::string_view line)
+{
+    constexpr std::string_view kStart = "ports";
+    if (!line.starts_with(kStart)) {
+        return std::nullopt;
+    }
+    line.remove_prefix(kStart.size());
+    std::array<int, 4> ports {};
+    for (const SourceId source : kAllSources) {
+        const std::string key = " " + std::string(SourceKey(source)) + "=";
+        if (!line.starts_with(key)) {
+            return std::nullopt;
+        }
+        line.remove_prefix(key.size());
+        int& port = ports[static_cast<std::size_t>(source)];
+        const auto [end, error] = std::from_chars(line.data(), line.data() + line.size(), port);
+        if (error != std::errc() || port < 0) {
+            return std::nullopt;
+        }
+        line.remove_prefix(static_cast<std::size_t>(end - line.data()));
+    }
+    // The line as read may keep its line end.
+    return line.find_first_not_of(" \r\n") == std::string_view::npos ? std::optional(ports) : std::nullopt;
+}
+
 } // namespace yanchuan::drawsim

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 // A local stand-in for the four results services: one HTTP server per source,
 // on 127.0.0.1 only, serving that source's pages from a DrawBook at the
@@ -73,5 +74,11 @@ private:
     struct Impl;
     std::unique_ptr<Impl> m_impl;
 };
+
+// The line the program prints once it listens, "ports indo=N viet=N
+// chongqing=N pk10=N", and the ports by source read back from it; nothing for
+// a line of another shape.
+std::string PortsLine(const DrawSimulator& simulator);
+std::optional<std::array<int, 4>> ParsePortsLine(std::string_view line);
 
 } // namespace yanchuan::drawsim

@@ -111,11 +111,7 @@ int Serve(const SimulatorOptions& options)
         std::cerr << "yanchuan-drawsim: " << *problem << '\n';
         return 1;
     }
-    std::cout << "ports";
-    for (const SourceId source : kAllSources) {
-        std::cout << ' ' << SourceKey(source) << '=' << simulator.Port(source);
-    }
-    std::cout << std::endl;
+    std::cout << PortsLine(simulator) << std::endl;
     std::cerr << "yanchuan-drawsim: seed " << options.seed << ", pending " << options.pendingSeconds << " s, "
               << (options.manualClock ? "manual" : "real") << " clock" << std::endl;
 
