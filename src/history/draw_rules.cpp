@@ -140,8 +140,6 @@ std::string CheckPlaces(std::span<const std::string> cells, HistoryDraw& draw)
 
 } // namespace
 
-std::size_t DrawRowWidth(LotteryKind kind) { return ShapeOf(kind).cells; }
-
 std::size_t NumberCount(LotteryKind kind) { return ShapeOf(kind).numbers; }
 
 RowCheck CheckDrawRow(LotteryKind kind, std::span<const std::string> cells)

@@ -41,8 +41,6 @@ struct RowCheck {
 
 RowCheck CheckDrawRow(LotteryKind kind, std::span<const std::string> cells);
 
-// How many cells a draw row of the lottery has: 6, 7 for Chongqing, 12 for Pk10.
-std::size_t DrawRowWidth(LotteryKind kind);
 // How many numbers a draw has: 5, or 10 for Pk10.
 std::size_t NumberCount(LotteryKind kind);
 

@@ -293,7 +293,7 @@ void MainWindow::ReadingChanged(LotteryKind kind, bool reading)
 
 void MainWindow::ShowStatistics()
 {
-    const LotteryKind kind = kAllLotteries[static_cast<std::size_t>(std::max(0, m_tabs->currentIndex()))];
+    const LotteryKind kind = ShownKind();
     if (m_statistics == nullptr) {
         m_statistics = new StatisticsWindow(m_desk, kind, this);
     } else {

@@ -31,11 +31,8 @@ public:
     explicit MainWindow(Desk& desk, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // 统计… (Ctrl+H): the statistics window of the lottery whose page shows,
-    // made at its first use and kept. The action is the window's own, so its
-    // shortcut works wherever the focus is, and its context menu offers it; a
-    // menu bar takes it from here.
-    QAction* StatisticsAction() const { return m_statisticsAction; }
+    // View → Statistics (Ctrl+H): the statistics window of the lottery whose
+    // page shows, made at its first use and kept.
     void ShowStatistics();
     // None before the first ShowStatistics.
     StatisticsWindow* Statistics() const { return m_statistics; }
