@@ -1,3 +1,5 @@
+#include "desk/desk.h"
+#include "desk/start_up.h"
 #include "drawsim/draw_book.h"
 #include "drawsim/draw_pages.h"
 #include "history/backtest.h"
@@ -11,12 +13,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
 // The draw history on files the size that use gives them: recording one read,
 // the backtest over a million draws, the file's size per million draws, and
-// opening a year's history beside an empty one.
+// opening a year's history, and starting up with it, beside an empty one.
 namespace {
 
 using namespace yanchuan;
@@ -26,6 +29,7 @@ using Rows = std::vector<std::vector<std::string>>;
 
 constexpr std::int64_t kFirstDay = 20454; // 2026-01-01
 constexpr double kBacktestTargetSeconds = 1.0;
+constexpr double kStartUpMarginSeconds = 1.0;
 constexpr double kMegabytesPerMillionTarget = 120.0;
 
 // The cells a reader writes for a draw, column 1 on.
@@ -52,18 +56,32 @@ HistoryStore OpenOrExit(const std::filesystem::path& file)
     return std::move(store.Value());
 }
 
-// The lottery's draws of `days` days from 2026-01-01, recorded a day at a time.
-void Fill(HistoryStore& store, const DrawBook& book, LotteryKind kind, std::int64_t days)
+// The lottery's draws of `days` days from 2026-01-01, recorded a day at a
+// time; with `forecasts`, a forecast made on each draw and closed by the next,
+// as a year of the schedule's analyses leaves them.
+void Fill(HistoryStore& store, const DrawBook& book, LotteryKind kind, std::int64_t days, bool forecasts)
 {
     for (std::int64_t day = kFirstDay; day < kFirstDay + days; ++day) {
         Rows rows;
+        std::vector<ForecastStep> steps;
         for (int period = 1; period <= DrawsPerDay(kind); ++period) {
-            rows.push_back(Cells(book.At(kind, day, period)));
+            const Draw draw = book.At(kind, day, period);
+            rows.push_back(Cells(draw));
+            if (forecasts) {
+                const ForecastOutcome close = period % 100 < 81 ? ForecastOutcome::Held : ForecastOutcome::Failed;
+                steps.push_back({close, {}, {}});
+                steps.push_back({std::nullopt, PeriodText(draw) + " \xC9\xB1 4,4", "2026-01-01 00:00:05"});
+            }
         }
         if (!store.Record(kind, rows).Ok()) {
             std::fprintf(stderr, "history_bench: cannot fill %s\n", std::string(KindName(kind)).c_str());
             std::exit(2);
         }
+        store.QueueForecasts(kind, std::move(steps));
+    }
+    if (!store.TakeForecastFailures().empty() || !store.Totals(kind).Ok()) {
+        std::fprintf(stderr, "history_bench: cannot fill the forecasts of %s\n", std::string(KindName(kind)).c_str());
+        std::exit(2);
     }
 }
 
@@ -71,7 +89,7 @@ void Fill(HistoryStore& store, const DrawBook& book, LotteryKind kind, std::int6
 struct Files {
     std::filesystem::path dir;
     std::filesystem::path million; // 1,000,000 IndoOne draws
-    std::filesystem::path year; // a year of all six lotteries
+    std::filesystem::path year; // a year of all six lotteries, and their forecasts
     std::filesystem::path empty;
     std::int64_t yearDraws = 0;
     double millionMegabytes = 0;
@@ -88,7 +106,7 @@ struct Files {
         {
             HistoryStore store = OpenOrExit(million);
             // 694 whole days and 640 minutes of the next.
-            Fill(store, book, LotteryKind::IndoOne, 694);
+            Fill(store, book, LotteryKind::IndoOne, 694, false);
             Rows rest;
             for (int period = 1; period <= 640; ++period) {
                 rest.push_back(Cells(book.At(LotteryKind::IndoOne, kFirstDay + 694, period)));
@@ -98,7 +116,7 @@ struct Files {
         {
             HistoryStore store = OpenOrExit(year);
             for (const LotteryKind kind : kAllLotteries) {
-                Fill(store, book, kind, 365);
+                Fill(store, book, kind, 365, true);
                 yearDraws += 365 * DrawsPerDay(kind);
             }
         }
@@ -172,10 +190,37 @@ void BM_Open(benchmark::State& state)
     state.counters["MB_per_million"] = state.range(0) != 0 ? SharedFiles().yearMegabytesPerMillion : 0;
 }
 
+// The desk never fetches while it is made.
+class NoFetch final : public PageFetch {
+public:
+    FetchedPage Fetch(std::string_view) override { return {}; }
+};
+
+std::map<std::int64_t, double> g_fastestStartUpSeconds;
+
+// What a front end does with the history as it starts: open it, and make the
+// desk, which counts each lottery's forecasts for its all-time record.
+void BM_StartUp(benchmark::State& state)
+{
+    const std::filesystem::path& file = state.range(0) != 0 ? SharedFiles().year : SharedFiles().empty;
+    NoFetch fetch;
+    const FixedClock clock;
+    NoEvents events;
+    double& fastest = g_fastestStartUpSeconds.try_emplace(state.range(0), 1e9).first->second;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        StartUp startUp = ReadStartUp("history_bench", file.string(), kWatchedPendingPause, [](const std::string&) {});
+        const Desk desk(fetch, clock, events, startUp.options);
+        benchmark::DoNotOptimize(desk.AllTime(LotteryKind::IndoOne));
+        fastest = std::min(fastest, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+}
+
 BENCHMARK(BM_BacktestMillion)->Unit(benchmark::kMillisecond)->MinTime(3);
 // Argument 0: an empty history; 1: a year of the six lotteries.
 BENCHMARK(BM_Open)->ArgName("year")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RecordRead)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StartUp)->ArgName("year")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -194,6 +239,14 @@ int main(int argc, char** argv)
         std::printf(
             "file of a year of six lotteries: %.1f MB per million draws\n", SharedFiles().yearMegabytesPerMillion);
         met = met && fast && small;
+    }
+    if (g_fastestStartUpSeconds.size() == 2) {
+        const double margin = g_fastestStartUpSeconds[1] - g_fastestStartUpSeconds[0];
+        const bool quick = margin < kStartUpMarginSeconds;
+        std::printf("start-up with a year's history: %.1f ms, with none: %.1f ms; %.1f ms more, under %.0f s: %s\n",
+            g_fastestStartUpSeconds[1] * 1e3, g_fastestStartUpSeconds[0] * 1e3, margin * 1e3, kStartUpMarginSeconds,
+            quick ? "yes" : "NO");
+        met = met && quick;
     }
     return met ? 0 : 1;
 }

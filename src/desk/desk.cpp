@@ -6,6 +6,8 @@
 #include "readers/offshore_reader.h"
 #include "readers/pk10_reader.h"
 
+#include <utility>
+
 namespace yanchuan {
 
 namespace {
@@ -83,28 +85,31 @@ public:
         m_steps[IndexOf(kind)].push_back({outcome, {}, {}});
     }
 
-    // Keeps what one analysis did in one transaction, rather than one for
-    // each line.
+    // Queues what one analysis did, to be kept in one transaction off this
+    // thread, and tells what earlier ones could not keep.
     void Flush(LotteryKind kind)
     {
         std::vector<ForecastStep>& steps = m_steps[IndexOf(kind)];
         if (!steps.empty()) {
-            Report(kind, m_desk.m_history->KeepForecasts(kind, steps));
-            steps.clear();
+            m_desk.m_history->QueueForecasts(kind, std::exchange(steps, {}));
+        }
+        ReportFailures();
+    }
+
+    // The history only ever speaks through messages: a forecast it could not
+    // keep leaves the log as it is.
+    void ReportFailures()
+    {
+        for (const ForecastFailure& failure : m_desk.m_history->TakeForecastFailures()) {
+            if (m_desk.m_listener) {
+                m_desk.m_listener->HistoryMessage(failure.kind,
+                    "history: " + std::string(KindName(failure.kind))
+                        + ": a forecast was not kept: " + failure.error.message);
+            }
         }
     }
 
 private:
-    // The history only ever speaks through messages: a forecast it could not
-    // keep leaves the log as it is.
-    void Report(LotteryKind kind, const DbStatus& status)
-    {
-        if (status && m_desk.m_listener) {
-            m_desk.m_listener->HistoryMessage(
-                kind, "history: " + std::string(KindName(kind)) + ": a forecast was not kept: " + status->message);
-        }
-    }
-
     Desk& m_desk;
     std::array<std::optional<AllTimeRecord>, 6> m_allTime {};
     std::array<std::vector<ForecastStep>, 6> m_steps;
@@ -273,6 +278,11 @@ void Desk::TickAt(const DateTime& now)
         for (const Operation& operation : rule->Operations()) {
             Run(operation);
         }
+    }
+    // Forecasts are kept off this thread: what the last analysis could not
+    // keep is told within a second.
+    if (m_forecastKeeper) {
+        m_forecastKeeper->ReportFailures();
     }
 }
 

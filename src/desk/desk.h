@@ -90,7 +90,6 @@ public:
     void SetHost(SourceId source, std::string host);
     // The pause between fetches of a page that still shows a pending draw.
     void SetPendingPause(std::chrono::milliseconds pause) { m_pendingPause = pause; }
-    std::chrono::milliseconds PendingPause() const { return m_pendingPause; }
 
     void SetListener(DeskListener* listener) { m_listener = listener; }
 

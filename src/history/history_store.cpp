@@ -4,7 +4,11 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 namespace yanchuan {
@@ -14,6 +18,10 @@ namespace {
 // A recording must never hold a read up for long: a file held by another
 // writer longer than this fails the call as busy, and the next call tries again.
 constexpr int kBusyMilliseconds = 100;
+
+// How long queued forecasts wait for more before they are kept: what a kill
+// can lose of them, and what spares a burst of analyses a commit each.
+constexpr std::chrono::milliseconds kGatherFor {100};
 
 // Step i takes the schema from version i to version i + 1, in one transaction,
 // and sets the version it reaches. A new version appends a step.
@@ -166,7 +174,182 @@ DbStatus SetUp(Database& db)
     return transaction.Commit();
 }
 
+struct Statements {
+    Statement findDraw;
+    Statement insertDraw;
+    Statement newest;
+    Statement inOrder;
+    Statement insertForecast;
+    Statement closeForecast;
+    Statement newestForecasts;
+    Statement outcomes;
+};
+
+DbStatus RecordForecastWith(Statements& statements, std::int64_t code, std::string_view line, std::string_view madeAt)
+{
+    if (const DbStatus error = statements.insertForecast.Bind(1, code).Bind(2, madeAt).Bind(3, line).Run()) {
+        return Because("cannot record the forecast", *error);
+    }
+    return std::nullopt;
+}
+
+DbStatus CloseForecastWith(Statements& statements, std::int64_t code, ForecastOutcome outcome)
+{
+    Statement& close = statements.closeForecast;
+    if (const DbStatus error = close.Bind(1, code).Bind(2, static_cast<std::int64_t>(outcome)).Run()) {
+        return Because("cannot close the forecast", *error);
+    }
+    return std::nullopt;
+}
+
 } // namespace
+
+struct HistoryStore::Connection {
+    Connection(Database database, Statements prepared)
+        : db(std::move(database))
+        , statements(std::move(prepared))
+    { }
+
+    // Held by whichever thread uses the connection: the store's or the writer's.
+    std::mutex lock;
+    Database db;
+    Statements statements;
+    // Made with the first queued forecast; declared last, so that it has kept
+    // its queue before the connection closes.
+    std::unique_ptr<ForecastWriter> writer;
+};
+
+// Keeps queued forecast steps on a thread of its own. Once a step is queued it
+// lets more gather for a moment, then keeps all of them in one transaction, so
+// that a burst of analyses costs one commit. A batch that fails is told to the
+// store's thread and dropped: the next batch tries again, as a failed call would.
+class HistoryStore::ForecastWriter final {
+public:
+    explicit ForecastWriter(Connection& connection)
+        : m_connection(connection)
+        , m_thread([this] { Run(); })
+    { }
+
+    ~ForecastWriter()
+    {
+        {
+            const std::scoped_lock guard(m_lock);
+            m_stopping = true;
+        }
+        m_changed.notify_all();
+        m_thread.join();
+    }
+
+    ForecastWriter(const ForecastWriter&) = delete;
+    ForecastWriter& operator=(const ForecastWriter&) = delete;
+
+    void Queue(LotteryKind kind, std::vector<ForecastStep> steps)
+    {
+        bool first = false;
+        {
+            const std::scoped_lock guard(m_lock);
+            first = m_queue.empty();
+            m_queue.push_back({kind, std::move(steps)});
+        }
+        // Steps queued while others gather need not wake the writer.
+        if (first) {
+            m_changed.notify_all();
+        }
+    }
+
+    void AwaitKept()
+    {
+        std::unique_lock guard(m_lock);
+        m_awaited = true;
+        m_changed.notify_all();
+        m_changed.wait(guard, [this] { return m_queue.empty() && !m_writing; });
+        m_awaited = false;
+    }
+
+    std::vector<ForecastFailure> TakeFailures()
+    {
+        const std::scoped_lock guard(m_lock);
+        return std::exchange(m_failures, {});
+    }
+
+private:
+    struct Queued {
+        LotteryKind kind;
+        std::vector<ForecastStep> steps;
+    };
+
+    void Run()
+    {
+        std::unique_lock guard(m_lock);
+        while (true) {
+            m_changed.wait(guard, [this] { return !m_queue.empty() || m_stopping; });
+            if (m_queue.empty()) {
+                return;
+            }
+            m_changed.wait_for(guard, kGatherFor, [this] { return m_stopping || m_awaited; });
+            const std::vector<Queued> batch = std::exchange(m_queue, {});
+            m_writing = true;
+            guard.unlock();
+            const DbStatus error = Keep(batch);
+            guard.lock();
+            m_writing = false;
+            if (error) {
+                Fail(batch, *error);
+            }
+            m_changed.notify_all();
+        }
+    }
+
+    DbStatus Keep(const std::vector<Queued>& batch)
+    {
+        const std::scoped_lock guard(m_connection.lock);
+        Transaction transaction(m_connection.db);
+        if (transaction.BeginError()) {
+            return transaction.BeginError();
+        }
+        for (const auto& [kind, steps] : batch) {
+            for (const ForecastStep& step : steps) {
+                Statements& statements = m_connection.statements;
+                if (DbStatus error = step.close
+                        ? CloseForecastWith(statements, CodeOf(kind), *step.close)
+                        : RecordForecastWith(statements, CodeOf(kind), step.line, step.madeAt)) {
+                    return error;
+                }
+            }
+        }
+        return transaction.Commit();
+    }
+
+    // Each lottery of a failed batch is told once.
+    void Fail(const std::vector<Queued>& batch, const DbError& error)
+    {
+        for (const Queued& queued : batch) {
+            if (std::ranges::none_of(
+                    m_failures, [&](const ForecastFailure& failure) { return failure.kind == queued.kind; })) {
+                m_failures.push_back({queued.kind, error});
+            }
+        }
+    }
+
+    Connection& m_connection;
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    std::vector<Queued> m_queue;
+    bool m_writing = false;
+    bool m_awaited = false; // a call on the forecasts waits for the queue
+    bool m_stopping = false;
+    std::vector<ForecastFailure> m_failures;
+    // Last, so that it starts once the rest is made.
+    std::thread m_thread;
+};
+
+HistoryStore::HistoryStore(std::unique_ptr<Connection> connection)
+    : m_connection(std::move(connection))
+{ }
+
+HistoryStore::~HistoryStore() = default;
+HistoryStore::HistoryStore(HistoryStore&&) noexcept = default;
+HistoryStore& HistoryStore::operator=(HistoryStore&&) noexcept = default;
 
 std::string DescribeChange(const DrawChange& change)
 {
@@ -239,7 +422,7 @@ DbResult<HistoryStore> HistoryStore::Prepare(Database db)
         }
         *statement = std::move(prepared.Value());
     }
-    return HistoryStore(std::move(db), std::move(statements));
+    return HistoryStore(std::make_unique<Connection>(std::move(db), std::move(statements)));
 }
 
 namespace {
@@ -287,7 +470,8 @@ DbResult<Recorded> HistoryStore::Record(LotteryKind kind, std::span<const std::v
     if (draws.empty()) {
         return recorded;
     }
-    Transaction transaction(m_db);
+    const std::scoped_lock guard(m_connection->lock);
+    Transaction transaction(m_connection->db);
     if (transaction.BeginError()) {
         return Because("cannot record the read", *transaction.BeginError());
     }
@@ -305,7 +489,7 @@ DbStatus HistoryStore::StoreNew(LotteryKind kind, const std::vector<HistoryDraw>
 {
     const std::int64_t code = CodeOf(kind);
     for (const HistoryDraw& draw : draws) {
-        Statement& find = m_statements.findDraw;
+        Statement& find = m_connection->statements.findDraw;
         find.Bind(1, code).Bind(2, draw.key);
         if (find.Step()) {
             HistoryDraw stored = DrawFrom(kind, draw.key, find.Int(0), find.Bytes(1));
@@ -316,7 +500,7 @@ DbStatus HistoryStore::StoreNew(LotteryKind kind, const std::vector<HistoryDraw>
         if (find.Error()) {
             return find.Error();
         }
-        Statement& insert = m_statements.insertDraw;
+        Statement& insert = m_connection->statements.insertDraw;
         insert.Bind(1, code).Bind(2, draw.key).Bind(3, StoredNumbers(kind, draw)).Bind(4, draw.kept);
         if (DbStatus error = insert.Run()) {
             return error;
@@ -357,53 +541,56 @@ DbResult<std::vector<HistoryDraw>> HistoryStore::Draws(LotteryKind kind, Stateme
 
 DbResult<std::vector<HistoryDraw>> HistoryStore::Newest(LotteryKind kind, std::optional<std::int64_t> count)
 {
+    const std::scoped_lock guard(m_connection->lock);
     // A negative limit is no limit.
-    return Draws(kind, m_statements.newest.Bind(1, CodeOf(kind)).Bind(2, count.value_or(-1)));
+    return Draws(kind, m_connection->statements.newest.Bind(1, CodeOf(kind)).Bind(2, count.value_or(-1)));
 }
 
 DbResult<std::vector<HistoryDraw>> HistoryStore::InPeriodOrder(LotteryKind kind)
 {
-    return Draws(kind, m_statements.inOrder.Bind(1, CodeOf(kind)));
+    const std::scoped_lock guard(m_connection->lock);
+    return Draws(kind, m_connection->statements.inOrder.Bind(1, CodeOf(kind)));
+}
+
+void HistoryStore::KeepQueuedForecasts()
+{
+    if (m_connection->writer) {
+        m_connection->writer->AwaitKept();
+    }
 }
 
 DbStatus HistoryStore::RecordForecast(LotteryKind kind, std::string_view line, std::string_view madeAt)
 {
-    if (const DbStatus error = m_statements.insertForecast.Bind(1, CodeOf(kind)).Bind(2, madeAt).Bind(3, line).Run()) {
-        return Because("cannot record the forecast", *error);
-    }
-    return std::nullopt;
+    KeepQueuedForecasts();
+    const std::scoped_lock guard(m_connection->lock);
+    return RecordForecastWith(m_connection->statements, CodeOf(kind), line, madeAt);
 }
 
 DbStatus HistoryStore::CloseForecast(LotteryKind kind, ForecastOutcome outcome)
 {
-    Statement& close = m_statements.closeForecast;
-    if (const DbStatus error = close.Bind(1, CodeOf(kind)).Bind(2, static_cast<std::int64_t>(outcome)).Run()) {
-        return Because("cannot close the forecast", *error);
-    }
-    return std::nullopt;
+    KeepQueuedForecasts();
+    const std::scoped_lock guard(m_connection->lock);
+    return CloseForecastWith(m_connection->statements, CodeOf(kind), outcome);
 }
 
-DbStatus HistoryStore::KeepForecasts(LotteryKind kind, std::span<const ForecastStep> steps)
+void HistoryStore::QueueForecasts(LotteryKind kind, std::vector<ForecastStep> steps)
 {
-    Transaction transaction(m_db);
-    if (transaction.BeginError()) {
-        return Because("cannot keep the forecasts", *transaction.BeginError());
+    if (!m_connection->writer) {
+        m_connection->writer = std::make_unique<ForecastWriter>(*m_connection);
     }
-    for (const ForecastStep& step : steps) {
-        if (DbStatus error
-            = step.close ? CloseForecast(kind, *step.close) : RecordForecast(kind, step.line, step.madeAt)) {
-            return error;
-        }
-    }
-    if (const DbStatus error = transaction.Commit()) {
-        return Because("cannot keep the forecasts", *error);
-    }
-    return std::nullopt;
+    m_connection->writer->Queue(kind, std::move(steps));
+}
+
+std::vector<ForecastFailure> HistoryStore::TakeForecastFailures()
+{
+    return m_connection->writer ? m_connection->writer->TakeFailures() : std::vector<ForecastFailure> {};
 }
 
 DbResult<std::vector<ForecastEntry>> HistoryStore::NewestForecasts(LotteryKind kind, std::int64_t count)
 {
-    Statement& query = m_statements.newestForecasts.Bind(1, CodeOf(kind)).Bind(2, count);
+    KeepQueuedForecasts();
+    const std::scoped_lock guard(m_connection->lock);
+    Statement& query = m_connection->statements.newestForecasts.Bind(1, CodeOf(kind)).Bind(2, count);
     std::vector<ForecastEntry> entries;
     while (query.Step()) {
         entries.push_back(ForecastEntry {
@@ -417,7 +604,9 @@ DbResult<std::vector<ForecastEntry>> HistoryStore::NewestForecasts(LotteryKind k
 
 DbResult<ForecastTotals> HistoryStore::Totals(LotteryKind kind)
 {
-    Statement& query = m_statements.outcomes.Bind(1, CodeOf(kind));
+    KeepQueuedForecasts();
+    const std::scoped_lock guard(m_connection->lock);
+    Statement& query = m_connection->statements.outcomes.Bind(1, CodeOf(kind));
     ForecastTotals totals;
     FailedRuns runs;
     while (query.Step()) {

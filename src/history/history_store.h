@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -48,6 +49,12 @@ struct ForecastStep {
     std::string madeAt;
 };
 
+// Queued forecast steps that could not be kept.
+struct ForecastFailure {
+    LotteryKind kind = LotteryKind::IndoOne;
+    DbError error;
+};
+
 // A lottery's forecasts over all time.
 struct ForecastTotals {
     std::int64_t held = 0;
@@ -61,7 +68,8 @@ struct ForecastTotals {
 // The draw history of the six lotteries and the forecasts made on them, in
 // one SQLite file. Every call that fails returns its error and leaves the file
 // as it was; the next call tries again, so a caller that shows the error can
-// go on without the history.
+// go on without the history. One thread calls it; it keeps queued forecasts
+// on a thread of its own.
 class HistoryStore final {
 public:
     // Opens the file, creating it and its folder when missing, and brings its
@@ -74,8 +82,10 @@ public:
     // (a reader on another thread); empty for a history in memory.
     const std::filesystem::path& File() const { return m_file; }
 
-    HistoryStore(HistoryStore&&) noexcept = default;
-    HistoryStore& operator=(HistoryStore&&) noexcept = default;
+    // Keeps what is still queued before it goes.
+    ~HistoryStore();
+    HistoryStore(HistoryStore&&) noexcept;
+    HistoryStore& operator=(HistoryStore&&) noexcept;
     HistoryStore(const HistoryStore&) = delete;
     HistoryStore& operator=(const HistoryStore&) = delete;
 
@@ -92,29 +102,28 @@ public:
     DbStatus RecordForecast(LotteryKind kind, std::string_view line, std::string_view madeAt);
     // Closes the lottery's newest open forecast, if there is one.
     DbStatus CloseForecast(LotteryKind kind, ForecastOutcome outcome);
-    // The steps of one analysis, in order, in one transaction.
-    DbStatus KeepForecasts(LotteryKind kind, std::span<const ForecastStep> steps);
+    // Queues the steps of one analysis, to be kept in order and in one
+    // transaction by the store's writer thread: an analysis never waits on
+    // the disk. The calls on forecasts wait until the queue is kept.
+    void QueueForecasts(LotteryKind kind, std::vector<ForecastStep> steps);
+    // Keeps the queued steps now and returns once they are kept (or failed),
+    // for another connection to find them.
+    void KeepQueuedForecasts();
+    // The queued steps that could not be kept since the last call.
+    std::vector<ForecastFailure> TakeForecastFailures();
     // The newest `count` forecasts of the lottery, newest first.
     DbResult<std::vector<ForecastEntry>> NewestForecasts(LotteryKind kind, std::int64_t count);
     DbResult<ForecastTotals> Totals(LotteryKind kind);
 
 private:
-    struct Statements {
-        Statement findDraw;
-        Statement insertDraw;
-        Statement newest;
-        Statement inOrder;
-        Statement insertForecast;
-        Statement closeForecast;
-        Statement newestForecasts;
-        Statement outcomes;
-    };
+    // The connection, its statements and its writer thread, in one place
+    // that stays put while the store moves.
+    struct Connection;
+    class ForecastWriter;
 
-    HistoryStore(Database db, Statements statements)
-        : m_db(std::move(db))
-        , m_statements(std::move(statements))
-    { }
+    explicit HistoryStore(std::unique_ptr<Connection> connection);
     static DbResult<HistoryStore> Prepare(Database db);
+    // Runs a bound query on the draws; the caller holds the connection's lock.
     DbResult<std::vector<HistoryDraw>> Draws(LotteryKind kind, Statement& query);
 
     // Stores the draws not stored yet and tells the changed ones, inside the
@@ -122,8 +131,7 @@ private:
     DbStatus StoreNew(LotteryKind kind, const std::vector<HistoryDraw>& draws, Recorded& recorded);
     void Remember(LotteryKind kind, const std::vector<HistoryDraw>& draws, const Recorded& recorded);
 
-    Database m_db;
-    Statements m_statements;
+    std::unique_ptr<Connection> m_connection;
     // The newest draws each lottery's reads have met in the store, by period:
     // a read mostly lists draws stored already, and those need no query.
     std::array<std::map<PeriodKey, std::array<std::uint8_t, 10>>, 6> m_known;

@@ -259,8 +259,6 @@ void StatisticsWindow::ReadEnded(LotteryKind kind)
     }
 }
 
-void StatisticsWindow::Refresh() { Request(); }
-
 void StatisticsWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
@@ -289,6 +287,8 @@ void StatisticsWindow::Start()
     const LotteryKind kind = m_kind;
     const std::int64_t range = Range();
     if (m_worker) {
+        // The worker's connection finds the forecasts the last analyses made.
+        m_desk.History()->KeepQueuedForecasts();
         m_running = true;
         m_status->setText(tr("Counting…"));
         m_watcher.setFuture(

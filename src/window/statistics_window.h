@@ -52,8 +52,6 @@ public:
     void ShowLottery(LotteryKind kind);
     // A read of the lottery has ended: its draws may be new.
     void ReadEnded(LotteryKind kind);
-    // Takes the figures again from the store.
-    void Refresh();
 
     // The report shown; none before the first comes back.
     const std::optional<StatisticsReport>& Shown() const { return m_report; }

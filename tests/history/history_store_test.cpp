@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -198,6 +199,41 @@ TEST_F(HistoryStoreTest, ForecastsKeepTheirLinesAndAllTimeTotals)
     EXPECT_EQ(newest[1].outcome, Held);
 }
 
+// Queued steps are kept in the order they were queued, across the lotteries,
+// are found by the calls on forecasts as soon as they return, and are all in
+// the file once the store has gone.
+TEST_F(HistoryStoreTest, QueuedForecastsAreKeptInOrderAndBeforeTheStoreGoes)
+{
+    using enum ForecastOutcome;
+    const auto made = [](int i) {
+        return ForecastStep {std::nullopt, "line " + std::to_string(i), "2026-03-11 09:50:00"};
+    };
+    const auto closed = [](ForecastOutcome outcome) { return ForecastStep {outcome, {}, {}}; };
+    {
+        HistoryStore store = OpenOrFail(m_file);
+        store.QueueForecasts(LotteryKind::IndoOne, {made(0)});
+        store.QueueForecasts(LotteryKind::Pk10, {made(100)});
+        for (int i = 1; i < 200; ++i) {
+            store.QueueForecasts(LotteryKind::IndoOne, {closed(i % 5 == 0 ? Failed : Held), made(i)});
+        }
+        EXPECT_EQ(store.NewestForecasts(LotteryKind::IndoOne, 1).Value().at(0).line, "line 199");
+        store.QueueForecasts(LotteryKind::IndoOne, {closed(NotJudged), made(200)});
+        store.QueueForecasts(LotteryKind::Pk10, {closed(Failed)});
+        EXPECT_TRUE(store.TakeForecastFailures().empty());
+    }
+    HistoryStore store = OpenOrFail(m_file);
+    const std::vector<ForecastEntry> newest = store.NewestForecasts(LotteryKind::IndoOne, 3).Value();
+    ASSERT_EQ(newest.size(), 3U);
+    EXPECT_EQ(newest[0].line, "line 200");
+    EXPECT_EQ(newest[0].outcome, Open);
+    EXPECT_EQ(newest[1].outcome, NotJudged);
+    EXPECT_EQ(newest[2].outcome, Held);
+    const ForecastTotals totals = store.Totals(LotteryKind::IndoOne).Value();
+    EXPECT_EQ(totals.held, 160);
+    EXPECT_EQ(totals.failed, 39);
+    EXPECT_EQ(store.Totals(LotteryKind::Pk10).Value().failed, 1);
+}
+
 TEST(HistoryStore, InMemoryStoresWithoutAFile)
 {
     DbResult<HistoryStore> store = HistoryStore::OpenInMemory();
@@ -258,6 +294,15 @@ TEST_F(HistoryStoreTest, AFileLockedByAnotherWriterFailsTheCallAndTheNextOneTrie
     ASSERT_FALSE(busy.Ok());
     EXPECT_NE(busy.Error().message.find("database is locked"), std::string::npos) << busy.Error().message;
     EXPECT_TRUE(store.RecordForecast(LotteryKind::IndoOne, "line", "2026-03-11 09:50:00").has_value());
+    // Queued forecasts that cannot be kept are told, each lottery once.
+    store.QueueForecasts(LotteryKind::IndoOne, {{std::nullopt, "a", "2026-03-11 09:50:00"}});
+    store.QueueForecasts(LotteryKind::IndoOne, {{std::nullopt, "b", "2026-03-11 09:50:00"}});
+    EXPECT_TRUE(store.NewestForecasts(LotteryKind::IndoOne, 1).Value().empty());
+    const std::vector<ForecastFailure> failures = store.TakeForecastFailures();
+    ASSERT_EQ(failures.size(), 1U);
+    EXPECT_EQ(failures[0].kind, LotteryKind::IndoOne);
+    EXPECT_NE(failures[0].error.message.find("database is locked"), std::string::npos) << failures[0].error.message;
+    EXPECT_TRUE(store.TakeForecastFailures().empty());
     // Reading goes on beside the writer, and so does opening.
     EXPECT_EQ(store.Newest(LotteryKind::IndoOne).Value().size(), 1U);
     EXPECT_TRUE(HistoryStore::Open(m_file).Ok());
@@ -266,6 +311,9 @@ TEST_F(HistoryStoreTest, AFileLockedByAnotherWriterFailsTheCallAndTheNextOneTrie
     const DbResult<Recorded> again = store.Record(LotteryKind::IndoOne, IndoOneRows(2, 1));
     ASSERT_TRUE(again.Ok()) << again.Error().message;
     EXPECT_EQ(again.Value().added, 1);
+    store.QueueForecasts(LotteryKind::IndoOne, {{std::nullopt, "c", "2026-03-11 09:50:00"}});
+    EXPECT_EQ(store.NewestForecasts(LotteryKind::IndoOne, 2).Value().size(), 1U);
+    EXPECT_TRUE(store.TakeForecastFailures().empty());
 }
 
 // The child's exit status tells what it saw; it must not return into the test runner.
@@ -316,6 +364,8 @@ TEST_F(HistoryStoreTest, AKillDuringRecordingLosesAtMostThatReadAndNeverCorrupts
             const int start = static_cast<int>(store.Value().Newest(LotteryKind::IndoOne).Value().size()) + 1;
             for (int read = 0;; ++read) {
                 store.Value().Record(LotteryKind::IndoOne, IndoOneRows(start + read * kRowsARead, kRowsARead));
+                store.Value().QueueForecasts(LotteryKind::IndoOne,
+                    {{ForecastOutcome::Held, {}, {}}, {std::nullopt, "line", "2026-03-11 09:50:00"}});
                 if (read == 0) {
                     (void)!::write(ready[1], "r", 1);
                 }
@@ -332,9 +382,14 @@ TEST_F(HistoryStoreTest, AKillDuringRecordingLosesAtMostThatReadAndNeverCorrupts
         ASSERT_TRUE(WIFSIGNALED(status));
 
         EXPECT_EQ(IntegrityCheck(m_file), "ok");
-        const std::size_t stored = OpenOrFail(m_file).Newest(LotteryKind::IndoOne).Value().size();
+        HistoryStore store = OpenOrFail(m_file);
+        const std::size_t stored = store.Newest(LotteryKind::IndoOne).Value().size();
         EXPECT_GT(stored, 0U);
         EXPECT_EQ(stored % kRowsARead, 0U) << "a read was stored in part: " << stored << " after " << pauseMs;
+        // An analysis's close and new forecast are kept together or not at all.
+        const std::vector<ForecastEntry> forecasts = store.NewestForecasts(LotteryKind::IndoOne, 1000000).Value();
+        EXPECT_LE(std::ranges::count(forecasts, ForecastOutcome::Open, &ForecastEntry::outcome), 1) << pauseMs;
+        EXPECT_TRUE(forecasts.empty() || forecasts.front().outcome == ForecastOutcome::Open) << pauseMs;
     }
 }
 

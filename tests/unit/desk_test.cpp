@@ -325,5 +325,44 @@ TEST_F(DeskTest, ForecastsAreKeptInTheHistoryAndCountAllTime)
     EXPECT_FALSE(DeskTest::desk.AllTime(LotteryKind::IndoOne)) << "a desk without history has no all-time record";
 }
 
+// The history is kept off the desk's thread: a forecast it cannot keep (the
+// file held by another writer) is told at the next tick, and leaves the log
+// as it is; the next analysis keeps its forecast again.
+TEST_F(DeskTest, AForecastTheHistoryCannotKeepIsToldAtTheNextTick)
+{
+    const testing::TempDir dir;
+    const std::filesystem::path file = dir.Path() / "history.sqlite3";
+    HistoryStore history = HistoryStore::Open(file).Value();
+    Desk desk {fetch, clock, events, {DefaultSources(), {}, &history}};
+    desk.SetListener(&trace);
+    desk.OnMainWindowCreated();
+    clock.Set({2026, 3, 11, 9, 51, 5});
+    const std::string page = IndoOnePage({{"20260311-0591", "3,3,3,3,0"}});
+    fetch.Serve(std::string(kIndoOneUrl), {page, page});
+    desk.Read(LotteryKind::IndoOne);
+
+    DbResult<Database> other = Database::Open(file.string(), 0);
+    ASSERT_TRUE(other.Ok());
+    ASSERT_FALSE(other.Value().Begin());
+    ASSERT_FALSE(other.Value().Execute("INSERT INTO draws VALUES (9, 9, 9, NULL)"));
+    desk.Analyse(LotteryKind::IndoOne);
+    const std::string log = desk.Log(LotteryKind::IndoOne).KillLogText();
+    EXPECT_NE(log.find(gbk::kLastTwoKill), std::string::npos);
+    EXPECT_TRUE(history.NewestForecasts(LotteryKind::IndoOne, 1).Value().empty());
+    EXPECT_TRUE(trace.history.empty());
+    desk.ClockTick({2026, 3, 11, 9, 51, 7});
+    ASSERT_EQ(trace.history.size(), 1U);
+    EXPECT_EQ(trace.history[0].rfind("history: IndoOne: a forecast was not kept: ", 0), 0U) << trace.history[0];
+    EXPECT_NE(trace.history[0].find("database is locked"), std::string::npos) << trace.history[0];
+    EXPECT_EQ(desk.Log(LotteryKind::IndoOne).KillLogText(), log);
+
+    other.Value().Rollback();
+    desk.Read(LotteryKind::IndoOne);
+    desk.Analyse(LotteryKind::IndoOne);
+    EXPECT_EQ(history.NewestForecasts(LotteryKind::IndoOne, 2).Value().size(), 1U);
+    desk.ClockTick({2026, 3, 11, 9, 51, 8});
+    EXPECT_EQ(trace.history.size(), 1U);
+}
+
 } // namespace
 } // namespace yanchuan
