@@ -2,7 +2,8 @@
 # Runs every test: installs what is missing, builds with warnings as errors,
 # runs the suite under CTest and checks the formatting and that includes point
 # down the layers; then the core tests
-# again under AddressSanitizer and UBSan, and each fuzz target for 20 seconds.
+# again under AddressSanitizer and UBSan, those whose code runs threads under
+# ThreadSanitizer, and each fuzz target for 20 seconds.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -28,6 +29,13 @@ cmake --preset asan >/dev/null
 mapfile -t unitTests < <(ctest --preset asan -N -L unit 2>/dev/null | sed -n 's/^ *Test *#[0-9]*: //p')
 cmake --build --preset asan --target "${unitTests[@]}"
 ctest --preset asan -L unit
+
+# The history's writer thread and what shares the store with it.
+step "threaded core tests under ThreadSanitizer (preset tsan)"
+cmake --preset tsan >/dev/null
+mapfile -t threadTests < <(ctest --preset tsan -N -L threads 2>/dev/null | sed -n 's/^ *Test *#[0-9]*: //p')
+cmake --build --preset tsan --target "${threadTests[@]}"
+ctest --preset tsan -L threads
 
 step "fuzz targets, 20 seconds each (preset fuzz)"
 scripts/fuzz 20
