@@ -16,6 +16,46 @@ namespace {
 constexpr std::array<SourceId, 6> kSourceOf
     = {SourceId::Pk10, SourceId::Chongqing, SourceId::Viet, SourceId::Indo, SourceId::Viet, SourceId::Indo};
 
+// The cells of the table's draws, row by row: all but the header row and the
+// number column.
+std::vector<std::vector<std::string>> DrawRows(const DrawTable& table)
+{
+    std::vector<std::vector<std::string>> rows;
+    rows.reserve(static_cast<std::size_t>(table.RowCount()));
+    for (Int r = 1; r < table.RowCount(); ++r) {
+        std::vector<std::string>& cells = rows.emplace_back();
+        cells.reserve(static_cast<std::size_t>(table.ColumnCount()));
+        for (Int c = 1; c < table.ColumnCount(); ++c) {
+            cells.push_back(table.CellText(r, c));
+        }
+    }
+    return rows;
+}
+
+std::vector<Text> DrawCells(const DrawTable& table)
+{
+    std::vector<Text> cells;
+    for (Int r = 1; r < table.RowCount(); ++r) {
+        for (Int c = 1; c < table.ColumnCount(); ++c) {
+            cells.push_back(table.CellText(r, c));
+        }
+    }
+    return cells;
+}
+
+bool SameDrawCells(const DrawTable& table, const std::vector<Text>& cells)
+{
+    std::size_t i = 0;
+    for (Int r = 1; r < table.RowCount(); ++r) {
+        for (Int c = 1; c < table.ColumnCount(); ++c, ++i) {
+            if (i >= cells.size() || table.CellText(r, c) != cells[i]) {
+                return false;
+            }
+        }
+    }
+    return i == cells.size();
+}
+
 } // namespace
 
 // The front end's fetch as one read sees it: each fetch's outcome goes to the
@@ -227,27 +267,30 @@ void Desk::RecordDraws(LotteryKind kind)
         return;
     }
     const DrawTable& table = Table(kind);
-    std::vector<std::vector<std::string>> rows;
-    for (Int r = 1; r < table.RowCount(); ++r) {
-        std::vector<std::string>& cells = rows.emplace_back();
-        for (Int c = 1; c < table.ColumnCount(); ++c) {
-            cells.push_back(table.CellText(r, c));
+    RecordedTable& last = m_recorded[IndexOf(kind)];
+    // Most reads show the table the last one showed (a pending draw read again,
+    // a click): the store holds its draws already, and what its recording told
+    // holds still, so it is told again without a copy or a query.
+    if (!SameDrawCells(table, last.cells)) {
+        std::vector<std::vector<std::string>> rows = DrawRows(table);
+        DbResult<Recorded> recorded = m_history->Record(kind, rows);
+        if (!recorded.Ok()) {
+            last = {};
+            // The history only ever speaks through messages: a failure to
+            // store leaves the read and the table as they are.
+            if (m_listener) {
+                m_listener->HistoryMessage(kind,
+                    "history: " + std::string(KindName(kind))
+                        + ": the draws of this read were not stored: " + recorded.Error().message);
+            }
+            return;
         }
+        last = {DrawCells(table), std::move(recorded.Value().changes)};
     }
-    // The history only ever speaks through messages: a failure to store leaves
-    // the read and the table as they are.
-    const DbResult<Recorded> recorded = m_history->Record(kind, rows);
-    if (!m_listener) {
-        return;
-    }
-    if (!recorded.Ok()) {
-        const std::string message = "history: " + std::string(KindName(kind))
-            + ": the draws of this read were not stored: " + recorded.Error().message;
-        m_listener->HistoryMessage(kind, message);
-        return;
-    }
-    for (const DrawChange& change : recorded.Value().changes) {
-        m_listener->HistoryMessage(kind, DescribeChange(change));
+    if (m_listener) {
+        for (const DrawChange& change : last.changes) {
+            m_listener->HistoryMessage(kind, DescribeChange(change));
+        }
     }
 }
 

@@ -114,6 +114,12 @@ public:
 private:
     class SourceFetch;
     class ForecastKeeper;
+    // A table's draw cells as the last read that recorded them left them, and
+    // the changed draws that recording told.
+    struct RecordedTable {
+        std::vector<Text> cells;
+        std::vector<DrawChange> changes;
+    };
 
     void TickAt(const DateTime& now);
     void RunRead(LotteryKind kind);
@@ -129,6 +135,7 @@ private:
     std::array<KillLog, 6> m_logs;
     std::array<std::unique_ptr<LogRecord>, 6> m_records;
     std::unique_ptr<ForecastKeeper> m_forecastKeeper;
+    std::array<RecordedTable, 6> m_recorded;
     Text m_clockText;
     std::array<int, 6> m_readsRunning {};
     std::array<std::optional<DateTime>, 6> m_lastRefreshed {};

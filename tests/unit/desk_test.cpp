@@ -200,8 +200,8 @@ std::vector<std::string> NewestNumbers(HistoryStore& history, LotteryKind kind)
 constexpr std::string_view kIndoOneUrl = "http://127.0.0.1:47301/others/draw_ffc.php";
 
 // A period is stored by the first read that brings it; a later read that shows
-// it with other numbers is reported and leaves it as it was. A read that
-// brings nothing of a page stores nothing.
+// it with other numbers is reported, each time, and leaves it as it was. A
+// read that brings nothing of a page stores nothing.
 TEST_F(DeskTest, ReadsAreRecordedOncePerPeriod)
 {
     HistoryStore history = HistoryStore::OpenInMemory().Value();
@@ -209,15 +209,17 @@ TEST_F(DeskTest, ReadsAreRecordedOncePerPeriod)
     desk.SetListener(&trace);
     desk.OnMainWindowCreated();
     const std::string first = IndoOnePage({{"20260311-0590", "2,8,1,4,6"}, {"20260311-0589", "5,5,0,3,9"}});
-    fetch.Serve(std::string(kIndoOneUrl),
-        {first, first, IndoOnePage({{"20260311-0591", "1,1,1,1,1"}, {"20260311-0590", "0,0,0,0,0"}})});
+    const std::string changed = IndoOnePage({{"20260311-0591", "1,1,1,1,1"}, {"20260311-0590", "0,0,0,0,0"}});
+    fetch.Serve(std::string(kIndoOneUrl), {first, first, changed, changed});
     desk.Read(LotteryKind::IndoOne);
     desk.Read(LotteryKind::IndoOne);
     EXPECT_TRUE(trace.history.empty());
     desk.Read(LotteryKind::IndoOne);
     EXPECT_EQ(desk.Table(LotteryKind::IndoOne).CellText(2, 2), "0");
-    EXPECT_EQ(
-        trace.history, std::vector<std::string> {"history: IndoOne 20260311-0590 changed from 2,8,1,4,6 to 0,0,0,0,0"});
+    const std::string told = "history: IndoOne 20260311-0590 changed from 2,8,1,4,6 to 0,0,0,0,0";
+    EXPECT_EQ(trace.history, std::vector<std::string> {told});
+    desk.Read(LotteryKind::IndoOne);
+    EXPECT_EQ(trace.history, (std::vector<std::string> {told, told}));
     fetch.Serve(std::string(kIndoOneUrl), {});
     desk.Read(LotteryKind::IndoOne);
     EXPECT_EQ(NewestNumbers(history, LotteryKind::IndoOne),
