@@ -79,7 +79,7 @@ void Fill(HistoryStore& store, const DrawBook& book, LotteryKind kind, std::int6
         }
         store.QueueForecasts(kind, std::move(steps));
     }
-    if (!store.TakeForecastFailures().empty() || !store.Totals(kind).Ok()) {
+    if (!store.TakeForecastFailures().empty() || !store.CountOutcomes(kind).Ok()) {
         std::fprintf(stderr, "history_bench: cannot fill the forecasts of %s\n", std::string(KindName(kind)).c_str());
         std::exit(2);
     }

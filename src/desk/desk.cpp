@@ -90,9 +90,9 @@ public:
         : m_desk(desk)
     {
         for (const LotteryKind kind : kAllLotteries) {
-            const DbResult<ForecastTotals> totals = m_desk.m_history->Totals(kind);
-            if (totals.Ok()) {
-                m_allTime[IndexOf(kind)] = {totals.Value().held, totals.Value().failed, totals.Value().notJudged};
+            const DbResult<OutcomeCounts> counts = m_desk.m_history->CountOutcomes(kind);
+            if (counts.Ok()) {
+                m_allTime[IndexOf(kind)] = {counts.Value().held, counts.Value().failed, counts.Value().notJudged};
             }
         }
     }

@@ -32,7 +32,11 @@ constexpr std::chrono::milliseconds kGatherFor {100};
 // the kept column as GBK bytes. Forecasts keep the order they were made in;
 // one index reads a lottery's outcomes in that order, a partial one finds its
 // open forecast.
-constexpr std::array<const char*, 1> kMigrations = {
+//
+// Version 2. Each lottery's closed forecasts counted by outcome, counted on by
+// a trigger as a forecast closes, so that a start-up reads a few counts rather
+// than every forecast of the years before.
+constexpr std::array<const char*, 2> kMigrations = {
     R"sql(
         CREATE TABLE draws (
             kind INTEGER NOT NULL,
@@ -51,6 +55,23 @@ constexpr std::array<const char*, 1> kMigrations = {
         CREATE INDEX forecasts_in_order ON forecasts (kind, id, outcome);
         CREATE INDEX open_forecasts ON forecasts (kind) WHERE outcome = 0;
         PRAGMA user_version = 1;
+    )sql",
+    R"sql(
+        CREATE TABLE forecast_counts (
+            kind INTEGER NOT NULL,
+            outcome INTEGER NOT NULL,
+            count INTEGER NOT NULL,
+            PRIMARY KEY (kind, outcome)
+        ) WITHOUT ROWID;
+        INSERT INTO forecast_counts (kind, outcome, count)
+            SELECT kind, outcome, count(*) FROM forecasts WHERE outcome <> 0 GROUP BY kind, outcome;
+        CREATE TRIGGER count_closed_forecast AFTER UPDATE OF outcome ON forecasts
+        WHEN old.outcome = 0 AND new.outcome <> 0
+        BEGIN
+            INSERT INTO forecast_counts (kind, outcome, count) VALUES (new.kind, new.outcome, 1)
+                ON CONFLICT (kind, outcome) DO UPDATE SET count = count + 1;
+        END;
+        PRAGMA user_version = 2;
     )sql",
 };
 
@@ -183,6 +204,7 @@ struct Statements {
     Statement closeForecast;
     Statement newestForecasts;
     Statement outcomes;
+    Statement outcomeCounts;
 };
 
 DbStatus RecordForecastWith(Statements& statements, std::int64_t code, std::string_view line, std::string_view madeAt)
@@ -402,7 +424,7 @@ DbResult<HistoryStore> HistoryStore::OpenInMemory()
 DbResult<HistoryStore> HistoryStore::Prepare(Database db)
 {
     Statements statements;
-    const std::array<std::pair<Statement*, std::string_view>, 8> sql = {{
+    const std::array<std::pair<Statement*, std::string_view>, 9> sql = {{
         {&statements.findDraw, "SELECT numbers, kept FROM draws WHERE kind = ?1 AND period = ?2"},
         {&statements.insertDraw, "INSERT INTO draws (kind, period, numbers, kept) VALUES (?1, ?2, ?3, ?4)"},
         {&statements.newest, "SELECT period, numbers, kept FROM draws WHERE kind = ?1 ORDER BY period DESC LIMIT ?2"},
@@ -414,6 +436,7 @@ DbResult<HistoryStore> HistoryStore::Prepare(Database db)
         {&statements.newestForecasts,
             "SELECT line, made, outcome FROM forecasts WHERE kind = ?1 ORDER BY id DESC LIMIT ?2"},
         {&statements.outcomes, "SELECT outcome FROM forecasts WHERE kind = ?1 ORDER BY id"},
+        {&statements.outcomeCounts, "SELECT outcome, count FROM forecast_counts WHERE kind = ?1"},
     }};
     for (const auto& [statement, text] : sql) {
         DbResult<Statement> prepared = db.Prepare(text);
@@ -600,6 +623,33 @@ DbResult<std::vector<ForecastEntry>> HistoryStore::NewestForecasts(LotteryKind k
         return Because("cannot read the forecasts", *query.Error());
     }
     return entries;
+}
+
+DbResult<OutcomeCounts> HistoryStore::CountOutcomes(LotteryKind kind)
+{
+    KeepQueuedForecasts();
+    const std::scoped_lock guard(m_connection->lock);
+    Statement& query = m_connection->statements.outcomeCounts.Bind(1, CodeOf(kind));
+    OutcomeCounts counts;
+    while (query.Step()) {
+        switch (static_cast<ForecastOutcome>(query.Int(0))) {
+        case ForecastOutcome::Held:
+            counts.held = query.Int(1);
+            break;
+        case ForecastOutcome::Failed:
+            counts.failed = query.Int(1);
+            break;
+        case ForecastOutcome::NotJudged:
+            counts.notJudged = query.Int(1);
+            break;
+        case ForecastOutcome::Open:
+            break;
+        }
+    }
+    if (query.Error()) {
+        return Because("cannot count the forecasts", *query.Error());
+    }
+    return counts;
 }
 
 DbResult<ForecastTotals> HistoryStore::Totals(LotteryKind kind)

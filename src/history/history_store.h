@@ -55,11 +55,15 @@ struct ForecastFailure {
     DbError error;
 };
 
-// A lottery's forecasts over all time.
-struct ForecastTotals {
+// How a lottery's forecasts were closed, over all time.
+struct OutcomeCounts {
     std::int64_t held = 0;
     std::int64_t failed = 0;
     std::int64_t notJudged = 0;
+};
+
+// A lottery's forecasts over all time, and their longest failed run.
+struct ForecastTotals : OutcomeCounts {
     // Failed closes in a row, in the order the forecasts were made; a line
     // left unjudged does not end a run.
     std::int64_t longestFailedRun = 0;
@@ -113,6 +117,10 @@ public:
     std::vector<ForecastFailure> TakeForecastFailures();
     // The newest `count` forecasts of the lottery, newest first.
     DbResult<std::vector<ForecastEntry>> NewestForecasts(LotteryKind kind, std::int64_t count);
+    // The counts the file keeps as forecasts close: a few rows, however long
+    // the history.
+    DbResult<OutcomeCounts> CountOutcomes(LotteryKind kind);
+    // Every forecast of the lottery walked in the order made.
     DbResult<ForecastTotals> Totals(LotteryKind kind);
 
 private:

@@ -13,6 +13,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
+#include <tuple>
 #include <unistd.h>
 #include <vector>
 
@@ -189,6 +190,14 @@ TEST_F(HistoryStoreTest, ForecastsKeepTheirLinesAndAllTimeTotals)
     EXPECT_EQ(totals.longestFailedRun, 3);
     EXPECT_EQ(store.Totals(LotteryKind::Pk10).Value().failed, 1);
     EXPECT_EQ(store.Totals(LotteryKind::VietOne).Value().held, 0);
+    // The counts the file keeps agree with the walk.
+    for (const LotteryKind kind : {LotteryKind::IndoOne, LotteryKind::Pk10, LotteryKind::VietOne}) {
+        const OutcomeCounts counts = store.CountOutcomes(kind).Value();
+        const ForecastTotals walked = store.Totals(kind).Value();
+        EXPECT_EQ(std::tuple(counts.held, counts.failed, counts.notJudged),
+            std::tuple(walked.held, walked.failed, walked.notJudged))
+            << KindName(kind);
+    }
 
     const std::vector<ForecastEntry> newest = store.NewestForecasts(LotteryKind::IndoOne, 2).Value();
     ASSERT_EQ(newest.size(), 2U);
@@ -248,12 +257,51 @@ TEST_F(HistoryStoreTest, RefusesAFileOfANewerSchema)
     {
         DbResult<Database> db = Database::Open(m_file.string(), 100);
         ASSERT_TRUE(db.Ok());
-        ASSERT_FALSE(db.Value().Execute("PRAGMA user_version = 2"));
+        ASSERT_FALSE(db.Value().Execute("PRAGMA user_version = 3"));
     }
     const DbResult<HistoryStore> store = HistoryStore::Open(m_file);
     ASSERT_FALSE(store.Ok());
-    EXPECT_NE(store.Error().message.find("newer version of yanchuan (schema 2)"), std::string::npos)
+    EXPECT_NE(store.Error().message.find("newer version of yanchuan (schema 3)"), std::string::npos)
         << store.Error().message;
+}
+
+// A file as the first version left it: its draws and forecasts stay, and its
+// closed forecasts are counted once, then counted on as forecasts close.
+TEST_F(HistoryStoreTest, AFileOfTheFirstSchemaIsBroughtUpToDate)
+{
+    {
+        std::filesystem::create_directories(m_file.parent_path());
+        DbResult<Database> db = Database::Open(m_file.string(), 100);
+        ASSERT_TRUE(db.Ok());
+        ASSERT_FALSE(db.Value().Execute(R"sql(
+            CREATE TABLE draws (kind INTEGER NOT NULL, period INTEGER NOT NULL, numbers INTEGER NOT NULL,
+                kept BLOB, PRIMARY KEY (kind, period)) WITHOUT ROWID;
+            CREATE TABLE forecasts (id INTEGER PRIMARY KEY, kind INTEGER NOT NULL, made TEXT NOT NULL,
+                line BLOB NOT NULL, outcome INTEGER NOT NULL DEFAULT 0);
+            CREATE INDEX forecasts_in_order ON forecasts (kind, id, outcome);
+            CREATE INDEX open_forecasts ON forecasts (kind) WHERE outcome = 0;
+            INSERT INTO draws VALUES (6, 202603110590, 1234, NULL);
+            INSERT INTO forecasts (kind, made, line, outcome) VALUES
+                (6, '2026-03-11 09:50:00', 'a', 1), (6, '2026-03-11 09:51:00', 'b', 2),
+                (6, '2026-03-11 09:52:00', 'c', 1), (1, '2026-03-11 09:52:00', 'p', 3),
+                (6, '2026-03-11 09:53:00', 'd', 0);
+            PRAGMA user_version = 1;
+        )sql"));
+    }
+    HistoryStore store = OpenOrFail(m_file);
+    EXPECT_EQ(Periods(LotteryKind::IndoOne, store.Newest(LotteryKind::IndoOne).Value()),
+        std::vector<std::string> {"20260311-0590"});
+    const auto counts = [&](LotteryKind kind) {
+        const OutcomeCounts counted = store.CountOutcomes(kind).Value();
+        return std::tuple(counted.held, counted.failed, counted.notJudged);
+    };
+    EXPECT_EQ(counts(LotteryKind::IndoOne), std::tuple(2, 1, 0));
+    EXPECT_EQ(counts(LotteryKind::Pk10), std::tuple(0, 0, 1));
+    ASSERT_FALSE(store.CloseForecast(LotteryKind::IndoOne, ForecastOutcome::Failed));
+    // Closing with nothing open counts nothing.
+    ASSERT_FALSE(store.CloseForecast(LotteryKind::IndoOne, ForecastOutcome::Held));
+    EXPECT_EQ(counts(LotteryKind::IndoOne), std::tuple(2, 2, 0));
+    EXPECT_EQ(store.NewestForecasts(LotteryKind::IndoOne, 1).Value().at(0).line, "d");
 }
 
 TEST_F(HistoryStoreTest, AFolderThatCannotBeMadeIsAnError)
