@@ -32,28 +32,23 @@ std::vector<std::vector<std::string>> DrawRows(const DrawTable& table)
     return rows;
 }
 
-std::vector<Text> DrawCells(const DrawTable& table)
+bool ShowsRows(const DrawTable& table, const std::vector<std::vector<std::string>>& rows)
 {
-    std::vector<Text> cells;
-    for (Int r = 1; r < table.RowCount(); ++r) {
-        for (Int c = 1; c < table.ColumnCount(); ++c) {
-            cells.push_back(table.CellText(r, c));
-        }
+    if (rows.size() + 1 != static_cast<std::size_t>(table.RowCount())) {
+        return false;
     }
-    return cells;
-}
-
-bool SameDrawCells(const DrawTable& table, const std::vector<Text>& cells)
-{
-    std::size_t i = 0;
     for (Int r = 1; r < table.RowCount(); ++r) {
-        for (Int c = 1; c < table.ColumnCount(); ++c, ++i) {
-            if (i >= cells.size() || table.CellText(r, c) != cells[i]) {
+        const std::vector<std::string>& cells = rows[static_cast<std::size_t>(r - 1)];
+        if (cells.size() + 1 != static_cast<std::size_t>(table.ColumnCount())) {
+            return false;
+        }
+        for (Int c = 1; c < table.ColumnCount(); ++c) {
+            if (table.CellText(r, c) != cells[static_cast<std::size_t>(c - 1)]) {
                 return false;
             }
         }
     }
-    return i == cells.size();
+    return true;
 }
 
 } // namespace
@@ -268,10 +263,10 @@ void Desk::RecordDraws(LotteryKind kind)
     }
     const DrawTable& table = Table(kind);
     RecordedTable& last = m_recorded[IndexOf(kind)];
-    // Most reads show the table the last one showed (a pending draw read again,
-    // a click): the store holds its draws already, and what its recording told
-    // holds still, so it is told again without a copy or a query.
-    if (!SameDrawCells(table, last.cells)) {
+    // Many reads show the table the last one showed (a pending draw read
+    // again, a click): the store holds its draws already, and what its
+    // recording told holds still, so it is told again without a query.
+    if (!ShowsRows(table, last.rows)) {
         std::vector<std::vector<std::string>> rows = DrawRows(table);
         DbResult<Recorded> recorded = m_history->Record(kind, rows);
         if (!recorded.Ok()) {
@@ -285,7 +280,7 @@ void Desk::RecordDraws(LotteryKind kind)
             }
             return;
         }
-        last = {DrawCells(table), std::move(recorded.Value().changes)};
+        last = {std::move(rows), std::move(recorded.Value().changes)};
     }
     if (m_listener) {
         for (const DrawChange& change : last.changes) {

@@ -114,10 +114,10 @@ public:
 private:
     class SourceFetch;
     class ForecastKeeper;
-    // A table's draw cells as the last read that recorded them left them, and
+    // A table's draw rows as the last read that recorded them left them, and
     // the changed draws that recording told.
     struct RecordedTable {
-        std::vector<Text> cells;
+        std::vector<std::vector<std::string>> rows;
         std::vector<DrawChange> changes;
     };
 
