@@ -373,6 +373,21 @@ HistoryStore::~HistoryStore() = default;
 HistoryStore::HistoryStore(HistoryStore&&) noexcept = default;
 HistoryStore& HistoryStore::operator=(HistoryStore&&) noexcept = default;
 
+std::int64_t* OutcomeCounts::CountOf(ForecastOutcome outcome)
+{
+    switch (outcome) {
+    case ForecastOutcome::Held:
+        return &held;
+    case ForecastOutcome::Failed:
+        return &failed;
+    case ForecastOutcome::NotJudged:
+        return &notJudged;
+    case ForecastOutcome::Open:
+        break;
+    }
+    return nullptr;
+}
+
 std::string DescribeChange(const DrawChange& change)
 {
     return std::string("history: ")
@@ -632,18 +647,8 @@ DbResult<OutcomeCounts> HistoryStore::CountOutcomes(LotteryKind kind)
     Statement& query = m_connection->statements.outcomeCounts.Bind(1, CodeOf(kind));
     OutcomeCounts counts;
     while (query.Step()) {
-        switch (static_cast<ForecastOutcome>(query.Int(0))) {
-        case ForecastOutcome::Held:
-            counts.held = query.Int(1);
-            break;
-        case ForecastOutcome::Failed:
-            counts.failed = query.Int(1);
-            break;
-        case ForecastOutcome::NotJudged:
-            counts.notJudged = query.Int(1);
-            break;
-        case ForecastOutcome::Open:
-            break;
+        if (std::int64_t* count = counts.CountOf(static_cast<ForecastOutcome>(query.Int(0)))) {
+            *count = query.Int(1);
         }
     }
     if (query.Error()) {
@@ -660,20 +665,12 @@ DbResult<ForecastTotals> HistoryStore::Totals(LotteryKind kind)
     ForecastTotals totals;
     FailedRuns runs;
     while (query.Step()) {
-        switch (static_cast<ForecastOutcome>(query.Int(0))) {
-        case ForecastOutcome::Held:
-            ++totals.held;
-            runs.Add(true);
-            break;
-        case ForecastOutcome::Failed:
-            ++totals.failed;
-            runs.Add(false);
-            break;
-        case ForecastOutcome::NotJudged:
-            ++totals.notJudged;
-            break;
-        case ForecastOutcome::Open:
-            break;
+        const auto outcome = static_cast<ForecastOutcome>(query.Int(0));
+        if (std::int64_t* count = totals.CountOf(outcome)) {
+            ++*count;
+        }
+        if (outcome == ForecastOutcome::Held || outcome == ForecastOutcome::Failed) {
+            runs.Add(outcome == ForecastOutcome::Held);
         }
     }
     if (query.Error()) {

@@ -60,6 +60,9 @@ struct OutcomeCounts {
     std::int64_t held = 0;
     std::int64_t failed = 0;
     std::int64_t notJudged = 0;
+
+    // The count of a closed outcome; none for a forecast still open.
+    std::int64_t* CountOf(ForecastOutcome outcome);
 };
 
 // A lottery's forecasts over all time, and their longest failed run.
