@@ -27,7 +27,7 @@ inline void CheckRead(
     PageSequence fetch(std::move(pages));
     // Fewer fetches than a real read allows: the bound is what is checked, and
     // sixty scans of a pending page per input would slow the search tenfold.
-    ReaderContext context {fetch, events, std::chrono::milliseconds(0), 8};
+    ReaderContext context {fetch, events, {std::chrono::milliseconds(0), 8}};
     read(table, context);
 
     Require(table.CurrentRow() == 1 && table.CurrentColumn() == 1, "a read leaves the cursor on (1, 1)");

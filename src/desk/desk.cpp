@@ -2,9 +2,6 @@
 
 #include "forecast/last_two_kill.h"
 #include "forecast/pk10_forecast.h"
-#include "readers/chongqing_reader.h"
-#include "readers/offshore_reader.h"
-#include "readers/pk10_reader.h"
 
 #include <utility>
 
@@ -12,9 +9,7 @@ namespace yanchuan {
 
 namespace {
 
-// Which results source serves each lottery, in the order of LotteryKind.
-constexpr std::array<SourceId, 6> kSourceOf
-    = {SourceId::Pk10, SourceId::Chongqing, SourceId::Viet, SourceId::Indo, SourceId::Viet, SourceId::Indo};
+NoEvents g_noEvents;
 
 // The cells of the table's draws, row by row: all but the header row and the
 // number column.
@@ -157,6 +152,8 @@ Desk::Desk(PageFetch& fetch, const Clock& clock, EventPump& events, DeskOptions 
     , m_sources(std::move(options.sources))
     , m_pendingPause(options.pendingPause)
     , m_history(options.history)
+    , m_timers(options.timers)
+    , m_self(std::make_shared<Desk*>(this))
     , m_messageSink([this](LotteryKind kind, std::string_view message) {
         if (m_listener) {
             m_listener->Message(kind, message);
@@ -185,6 +182,11 @@ void Desk::OnMainWindowCreated()
 {
     m_events.ProcessEvents();
     SetUpDrawTables(m_tables, m_events);
+    if (RealTime()) {
+        for (const LotteryKind kind : kAllLotteries) {
+            RequestRead(kind, false);
+        }
+    }
 }
 
 void Desk::Read(LotteryKind kind)
@@ -201,15 +203,22 @@ void Desk::Run(const Operation& operation)
     if (m_abandoned) {
         return;
     }
+    if (operation.verb == Operation::Verb::Analyse) {
+        RunAnalysis(operation.kind);
+    } else if (RealTime()) {
+        RequestRead(operation.kind, false);
+    } else {
+        RunRead(operation.kind);
+    }
+}
+
+void Desk::RunAnalysis(LotteryKind kind)
+{
     if (m_listener) {
-        m_listener->OperationStarted(operation);
+        m_listener->OperationStarted({Operation::Verb::Analyse, kind});
     }
-    const LotteryKind kind = operation.kind;
-    if (operation.verb == Operation::Verb::Read) {
-        RunRead(kind);
-        return;
-    }
-    const ForecastContext context {m_clock, m_events, m_messageSink};
+    // In real time nothing runs inside an operation.
+    const ForecastContext context {m_clock, RealTime() ? g_noEvents : m_events, m_messageSink};
     if (kind == LotteryKind::Pk10) {
         AnalysePk10(Table(kind), Log(kind), context);
     } else {
@@ -220,30 +229,31 @@ void Desk::Run(const Operation& operation)
     }
 }
 
-void Desk::RunRead(LotteryKind kind)
+void Desk::AnalyseAfterRead(LotteryKind kind, ReadResult result)
 {
-    // The host is copied: a handler run inside the read may change the settings.
-    const SourceId source = kSourceOf[IndexOf(kind)];
-    const std::string host = m_sources.Host(source);
-    SourceFetch fetch(*this, source);
-    ReaderContext context {fetch, m_events, m_pendingPause};
-    context.abandoned = &m_abandoned;
-    int& running = m_readsRunning[IndexOf(kind)];
-    if (running++ == 0 && m_listener) {
+    if (m_abandoned || result == ReadResult::Abandoned) {
+        return;
+    }
+    // A read that brought no page leaves the table as it was: the forecast
+    // would close the open line unjudged and write it again.
+    if (result == ReadResult::FetchFailed) {
+        if (m_listener) {
+            m_listener->ScheduledAnalysisSkipped(kind);
+        }
+        return;
+    }
+    RunAnalysis(kind);
+}
+
+void Desk::ReadStarting(LotteryKind kind)
+{
+    if (m_readsRunning[IndexOf(kind)]++ == 0 && m_listener) {
         m_listener->ReadingChanged(kind, true);
     }
-    ReadResult result = ReadResult::Abandoned;
-    switch (kind) {
-    case LotteryKind::Pk10:
-        result = ReadPk10(Table(kind), host, context);
-        break;
-    case LotteryKind::Chongqing:
-        result = ReadChongqing(Table(kind), host, context);
-        break;
-    default:
-        result = ReadOffshoreDraws(Table(kind), OffshoreSourceOf(kind), host, context);
-        break;
-    }
+}
+
+void Desk::ReadEnded(LotteryKind kind, ReadResult result)
+{
     if (result == ReadResult::Refreshed) {
         m_lastRefreshed[IndexOf(kind)] = m_clock.CurrentTime();
         RecordDraws(kind);
@@ -251,8 +261,120 @@ void Desk::RunRead(LotteryKind kind)
     if (result != ReadResult::Abandoned) {
         m_stale[IndexOf(kind)] = result == ReadResult::FetchFailed;
     }
-    if (--running == 0 && m_listener) {
+    if (--m_readsRunning[IndexOf(kind)] == 0 && m_listener) {
         m_listener->ReadingChanged(kind, false);
+    }
+}
+
+ReadResult Desk::RunRead(LotteryKind kind)
+{
+    if (m_listener) {
+        m_listener->OperationStarted({Operation::Verb::Read, kind});
+    }
+    // The host is copied: a handler run inside the read may change the settings.
+    const SourceId source = SourceOf(kind);
+    const std::string host = m_sources.Host(source);
+    SourceFetch fetch(*this, source);
+    ReaderContext context {fetch, m_events, {m_pendingPause}, &m_abandoned};
+    ReadStarting(kind);
+    const ReadResult result = ReadInPlace(kind, Table(kind), host, context);
+    ReadEnded(kind, result);
+    return result;
+}
+
+void Desk::RequestRead(LotteryKind kind, bool analyse)
+{
+    const SourceId source = SourceOf(kind);
+    ServiceReads& service = m_services[static_cast<std::size_t>(source)];
+    // A read that runs or waits serves every request that comes meanwhile.
+    if (service.running && service.running->kind == kind) {
+        service.running->analyse = service.running->analyse || analyse;
+        return;
+    }
+    for (WaitingRead& waiting : service.waiting) {
+        if (waiting.kind == kind) {
+            waiting.analyse = waiting.analyse || analyse;
+            return;
+        }
+    }
+    ReadStarting(kind);
+    if (service.running) {
+        service.waiting.push_back({kind, analyse});
+        return;
+    }
+    StartRead(source, {kind, analyse});
+}
+
+void Desk::StartRead(SourceId source, const WaitingRead& request)
+{
+    if (m_listener) {
+        m_listener->OperationStarted({Operation::Verb::Read, request.kind});
+    }
+    LotteryReader reader = ReaderOf(request.kind, m_sources.Host(source));
+    PageRead read {reader.url, reader.pending, {m_pendingPause}};
+    std::optional<RunningRead>& running = m_services[static_cast<std::size_t>(source)].running;
+    running.emplace(RunningRead {++m_readIds, request.kind, request.analyse, std::move(reader), std::move(read)});
+    Step(source, running->read.Begin(m_timers->Now()));
+}
+
+Desk::RunningRead* Desk::Running(SourceId source, std::uint64_t id)
+{
+    std::optional<RunningRead>& running = m_services[static_cast<std::size_t>(source)].running;
+    return running && running->id == id ? &*running : nullptr;
+}
+
+void Desk::Step(SourceId source, PageRead::Next next)
+{
+    RunningRead& read = *m_services[static_cast<std::size_t>(source)].running;
+    // A callback finds its read by id: by the time it runs the program may be
+    // ending, or the desk gone.
+    const auto resume = [self = std::weak_ptr<Desk*>(m_self), source, id = read.id]() -> RunningRead* {
+        const std::shared_ptr<Desk*> alive = self.lock();
+        return alive && !(*alive)->m_abandoned ? (*alive)->Running(source, id) : nullptr;
+    };
+    switch (next) {
+    case PageRead::Next::Fetch:
+        // Nothing of the read is touched after this: the fetch may end inside Start.
+        m_fetch.Start(read.read.Url(), [this, resume, source](FetchedPage page) {
+            if (RunningRead* running = resume()) {
+                if (m_listener) {
+                    m_listener->FetchEnded(source, page.outcome);
+                }
+                Step(source, running->read.Fetched(page, m_timers->Now()));
+            }
+        });
+        return;
+    case PageRead::Next::Pause:
+        m_timers->After(read.read.PauseLength(), [this, resume, source] {
+            if (RunningRead* running = resume()) {
+                Step(source, running->read.Paused(m_timers->Now()));
+            }
+        });
+        return;
+    case PageRead::Next::Parse: {
+        ReaderContext context {m_fetch, g_noEvents, {}, &m_abandoned};
+        EndRead(source, read.reader.Parse(Table(read.kind), read.read.Page(), context));
+        return;
+    }
+    case PageRead::Next::KeepTable:
+        EndRead(source, KeepTable(Table(read.kind)));
+        return;
+    }
+}
+
+void Desk::EndRead(SourceId source, ReadResult result)
+{
+    ServiceReads& service = m_services[static_cast<std::size_t>(source)];
+    const RunningRead ended = std::move(*service.running);
+    service.running.reset();
+    ReadEnded(ended.kind, result);
+    if (ended.analyse) {
+        AnalyseAfterRead(ended.kind, result);
+    }
+    if (!service.waiting.empty() && !m_abandoned) {
+        const WaitingRead next = service.waiting.front();
+        service.waiting.pop_front();
+        StartRead(source, next);
     }
 }
 
@@ -295,13 +417,17 @@ void Desk::EditLog(LotteryKind kind, std::string_view text) { Log(kind).EditByUs
 
 void Desk::ClockTick()
 {
-    m_events.ProcessEvents();
+    if (!RealTime()) {
+        m_events.ProcessEvents();
+    }
     TickAt(m_clock.CurrentTime());
 }
 
 void Desk::ClockTick(const DateTime& now)
 {
-    m_events.ProcessEvents();
+    if (!RealTime()) {
+        m_events.ProcessEvents();
+    }
     TickAt(now);
 }
 
@@ -312,15 +438,46 @@ void Desk::TickAt(const DateTime& now)
         m_listener->ClockTextChanged(m_clockText);
     }
     for (const ScheduleRule* rule : FiringRules(now)) {
-        m_events.ProcessEvents();
-        for (const Operation& operation : rule->Operations()) {
-            Run(operation);
-        }
+        RunRule(*rule);
     }
     // Forecasts are kept off this thread: what the last analysis could not
     // keep is told within a second.
     if (m_forecastKeeper) {
         m_forecastKeeper->ReportFailures();
+    }
+}
+
+void Desk::RunRule(const ScheduleRule& rule)
+{
+    if (!RealTime()) {
+        m_events.ProcessEvents();
+    }
+    const std::span<const Operation> operations = rule.Operations();
+    for (std::size_t i = 0; i < operations.size(); ++i) {
+        const Operation& operation = operations[i];
+        if (m_abandoned) {
+            return;
+        }
+        if (operation.verb == Operation::Verb::Analyse) {
+            RunAnalysis(operation.kind);
+            continue;
+        }
+        // A read and the analysis of the same lottery that follows it go
+        // together: the analysis waits for the read's end, and is left out
+        // when the read brought nothing of a page.
+        const bool analyse = i + 1 < operations.size()
+            && operations[i + 1] == Operation {Operation::Verb::Analyse, operation.kind};
+        if (analyse) {
+            ++i;
+        }
+        if (RealTime()) {
+            RequestRead(operation.kind, analyse);
+            continue;
+        }
+        const ReadResult result = RunRead(operation.kind);
+        if (analyse) {
+            AnalyseAfterRead(operation.kind, result);
+        }
     }
 }
 

@@ -6,11 +6,14 @@
 #include "model/draw_tables.h"
 #include "model/forecast_record.h"
 #include "model/kill_log.h"
+#include "readers/lottery_readers.h"
 #include "readers/reader_context.h"
 #include "readers/sources.h"
 
 #include <array>
 #include <chrono>
+#include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 
@@ -28,6 +31,12 @@ struct DeskOptions {
     // Where each read's draws are recorded; none keeps no history. The front
     // end keeps it open while the desk lives.
     HistoryStore* history = nullptr;
+    // The front end's event loop, for a desk that runs in real time: its
+    // reads run side by side, one queue a results service, each driven by its
+    // fetches' ends and its pauses, and no operation runs inside another. A
+    // desk without runs each operation in place, to its end, nested where
+    // events are let run, as a script does.
+    Timers* timers = nullptr;
 };
 
 // What a front end hears from the desk besides the table and log changes.
@@ -46,6 +55,12 @@ public:
     virtual void HistoryMessage(LotteryKind kind, std::string_view gbkMessage) { Message(kind, gbkMessage); }
     // A fetch from the results source has ended, well or not.
     virtual void FetchEnded(SourceId /*source*/, const FetchOutcome& /*outcome*/) { }
+    // The schedule's analysis after a read did not run: the read brought
+    // nothing of a page, and the forecast would repeat the last one.
+    virtual void ScheduledAnalysisSkipped(LotteryKind kind)
+    {
+        Message(kind, "no analysis: the read brought no page, the table shows older draws");
+    }
 };
 
 // The state of the six lottery pages and every operation on them: the twelve
@@ -70,10 +85,13 @@ public:
     // time the front end's own observers of the log hear of a change.
     const ForecastRecord& Record(LotteryKind kind) const { return m_records[IndexOf(kind)]->Record(); }
 
-    // Once the front end's controls exist: pending events, then the tables' set-up.
+    // Once the front end's controls exist: pending events, then the tables'
+    // set-up; in real time, then a read of every lottery in the order of the
+    // pages, with no analysis, so that no table waits for its turn in the
+    // schedule to show the current draws.
     void OnMainWindowCreated();
 
-    // The read button: ignored while a read of the lottery runs.
+    // The read button: ignored while a read of the lottery runs or waits.
     void Read(LotteryKind kind);
     void Analyse(LotteryKind kind);
     void Run(const Operation& operation);
@@ -99,6 +117,7 @@ public:
     // without a history.
     std::optional<AllTimeRecord> AllTime(LotteryKind kind) const;
 
+    // A read of the lottery runs, or waits for its service.
     bool IsReading(LotteryKind kind) const { return m_readsRunning[IndexOf(kind)] > 0; }
     // When the lottery's table last took the draws of a page; nothing before the
     // first such read.
@@ -114,6 +133,24 @@ public:
 private:
     class SourceFetch;
     class ForecastKeeper;
+    // A read under way in real time, and whether the schedule's analysis
+    // follows it.
+    struct RunningRead {
+        std::uint64_t id;
+        LotteryKind kind;
+        bool analyse;
+        LotteryReader reader;
+        PageRead read;
+    };
+    struct WaitingRead {
+        LotteryKind kind;
+        bool analyse;
+    };
+    // A results service's reads in real time: one at a time, the others in turn.
+    struct ServiceReads {
+        std::optional<RunningRead> running;
+        std::deque<WaitingRead> waiting;
+    };
     // A table's draw rows as the last read that recorded them left them, and
     // the changed draws that recording told.
     struct RecordedTable {
@@ -121,8 +158,22 @@ private:
         std::vector<DrawChange> changes;
     };
 
+    bool RealTime() const { return m_timers != nullptr; }
     void TickAt(const DateTime& now);
-    void RunRead(LotteryKind kind);
+    void RunRule(const ScheduleRule& rule);
+    void RunAnalysis(LotteryKind kind);
+    void AnalyseAfterRead(LotteryKind kind, ReadResult result);
+    void ReadStarting(LotteryKind kind);
+    void ReadEnded(LotteryKind kind, ReadResult result);
+    // A read in place, to its end.
+    ReadResult RunRead(LotteryKind kind);
+    // A read in real time: started now, or queued behind its service's.
+    void RequestRead(LotteryKind kind, bool analyse);
+    void StartRead(SourceId source, const WaitingRead& request);
+    void Step(SourceId source, PageRead::Next next);
+    // The service's running read, unless it has ended since `id` was given.
+    RunningRead* Running(SourceId source, std::uint64_t id);
+    void EndRead(SourceId source, ReadResult result);
     void RecordDraws(LotteryKind kind);
 
     PageFetch& m_fetch;
@@ -140,6 +191,11 @@ private:
     std::array<int, 6> m_readsRunning {};
     std::array<std::optional<DateTime>, 6> m_lastRefreshed {};
     std::array<bool, 6> m_stale {};
+    Timers* m_timers;
+    std::array<ServiceReads, 4> m_services;
+    std::uint64_t m_readIds = 0;
+    // Lets a fetch or a timer that outlives the desk know it has gone.
+    std::shared_ptr<Desk*> m_self;
     bool m_abandoned = false;
     DeskListener* m_listener = nullptr;
     MessageSink m_messageSink;

@@ -94,24 +94,31 @@ bool Configure(CURL* h, curl_slist* headers, const FetchLimits& limits)
     return std::all_of(std::begin(codes), std::end(codes), [](CURLcode c) { return c == CURLE_OK; });
 }
 
-// While a transfer waits, events run at least this often.
+// While a transfer waits in place, events run at least this often.
 constexpr int kEventIntervalMs = 50;
+// How often started transfers are moved on while any is under way: short
+// beside any draw's period, and nothing at all runs while none is.
+constexpr std::chrono::milliseconds kDriveInterval {20};
 
 NoEvents g_noEvents;
 
 } // namespace
 
-// One request under way: its handle, where its body goes, and how it ended.
+// One request under way: its handle, where its body goes, and how it ended;
+// a started one also its caller's callback.
 struct CurlPageFetch::Transfer {
     CURL* handle = nullptr;
     Body body;
     char error[CURL_ERROR_SIZE] = {};
     bool done = false;
     CURLcode code = CURLE_OK;
+    FetchOutcome outcome;
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    FetchDone callback;
 };
 
 // The multi handle that drives every transfer, and the easy handles kept for
-// reuse: a fetch nested in another's wait needs a handle of its own.
+// reuse: each transfer under way needs a handle of its own.
 struct CurlPageFetch::Client {
     Client() = default;
     Client(const Client&) = delete;
@@ -157,125 +164,223 @@ struct CurlPageFetch::Client {
         return handle;
     }
 
+    // Off the multi handle and back among the idle ones.
+    void Release(CURL* handle)
+    {
+        curl_multi_remove_handle(multi, handle);
+        idle.push_back(handle);
+    }
+
     CURLM* multi = nullptr;
     curl_slist* headers = nullptr;
     std::vector<CURL*> idle;
 };
 
-CurlPageFetch::CurlPageFetch(EventPump& events, FetchLimits limits)
+CurlPageFetch::CurlPageFetch(EventPump& events, FetchLimits limits, Timers* timers)
     : m_events(events)
     , m_limits(limits)
+    , m_timers(timers)
+    , m_self(std::make_shared<CurlPageFetch*>(this))
 { }
 
 CurlPageFetch::CurlPageFetch(FetchLimits limits)
     : CurlPageFetch(g_noEvents, limits)
 { }
 
-CurlPageFetch::~CurlPageFetch() = default;
+CurlPageFetch::~CurlPageFetch()
+{
+    for (const std::unique_ptr<Transfer>& transfer : m_started) {
+        if (transfer->handle != nullptr) {
+            m_client->Release(transfer->handle);
+        }
+    }
+}
 
-void CurlPageFetch::AbandonAll() { m_abandoned = true; }
+void CurlPageFetch::AbandonAll()
+{
+    m_abandoned = true;
+    // Their callers hear nothing more: the program is ending.
+    for (const std::unique_ptr<Transfer>& transfer : std::exchange(m_started, {})) {
+        if (transfer->handle != nullptr) {
+            m_client->Release(transfer->handle);
+        }
+    }
+}
 
 FetchedPage CurlPageFetch::Fetch(std::string_view url)
 {
-    const auto start = std::chrono::steady_clock::now();
-    FetchOutcome outcome;
-    outcome.url = std::string(url);
-    FetchedPage page = Perform(url, outcome);
-    outcome.bytes = page.body.size();
-    outcome.elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-    page.outcome = std::move(outcome);
-    return page;
+    Transfer transfer;
+    if (!Begin(transfer, url)) {
+        return Finish(transfer);
+    }
+    Wait(transfer);
+    return Finish(transfer);
 }
 
-FetchedPage CurlPageFetch::Perform(std::string_view url, FetchOutcome& outcome)
+void CurlPageFetch::Start(std::string_view url, FetchDone done)
 {
-    const FetchedPage nothing;
+    if (m_timers == nullptr) {
+        done(Fetch(url));
+        return;
+    }
     if (m_abandoned) {
-        outcome.detail = "abandoned";
-        return nothing;
+        return;
+    }
+    auto transfer = std::make_unique<Transfer>();
+    transfer->callback = std::move(done);
+    // One that cannot go out ends at the next drive, like any other: never
+    // inside Start, where its caller is not ready to hear of it.
+    if (!Begin(*transfer, url)) {
+        transfer->done = true;
+    }
+    m_started.push_back(std::move(transfer));
+    DriveAfter(std::chrono::milliseconds(0));
+}
+
+bool CurlPageFetch::Begin(Transfer& transfer, std::string_view url)
+{
+    transfer.outcome.url = std::string(url);
+    if (m_abandoned) {
+        transfer.outcome.detail = "abandoned";
+        return false;
     }
     if (url.empty()) {
-        outcome.detail = "no URL";
-        return nothing;
+        transfer.outcome.detail = "no URL";
+        return false;
     }
     if (!m_client) {
         auto client = std::make_unique<Client>();
         if (!client->Open()) {
             // Nothing is kept, so the next fetch tries again.
-            outcome.detail = "the HTTP client cannot be opened";
-            return nothing;
+            transfer.outcome.detail = "the HTTP client cannot be opened";
+            return false;
         }
         m_client = std::move(client);
     }
-
-    Transfer transfer;
-    transfer.handle = m_client->TakeHandle(m_limits);
-    if (transfer.handle == nullptr) {
-        outcome.detail = "the HTTP client cannot be opened";
-        return nothing;
+    CURL* h = m_client->TakeHandle(m_limits);
+    if (h == nullptr) {
+        transfer.outcome.detail = "the HTTP client cannot be opened";
+        return false;
     }
-    CURL* h = transfer.handle;
     // The fragment names a place in the page, not the page.
     const std::string target(url.substr(0, url.find('#')));
     transfer.body.cap = m_limits.maxBodyBytes;
     const bool set = curl_easy_setopt(h, CURLOPT_URL, target.c_str()) == CURLE_OK
         && curl_easy_setopt(h, CURLOPT_WRITEDATA, &transfer.body) == CURLE_OK
         && curl_easy_setopt(h, CURLOPT_ERRORBUFFER, transfer.error) == CURLE_OK
-        && curl_easy_setopt(h, CURLOPT_PRIVATE, &transfer) == CURLE_OK
-        && curl_multi_add_handle(m_client->multi, h) == CURLM_OK;
-    if (!set) {
+        && curl_easy_setopt(h, CURLOPT_PRIVATE, &transfer) == CURLE_OK;
+    if (!set || curl_multi_add_handle(m_client->multi, h) != CURLM_OK) {
         m_client->idle.push_back(h);
-        outcome.detail = "the URL cannot be set";
-        return nothing;
+        transfer.outcome.detail = "the URL cannot be set";
+        return false;
     }
-    Wait(transfer);
-    curl_multi_remove_handle(m_client->multi, h);
-    m_client->idle.push_back(h);
-    if (!transfer.done) {
-        outcome.detail = "abandoned";
-        return nothing;
-    }
+    transfer.handle = h;
+    return true;
+}
 
-    long httpStatus = 0;
-    long osErrno = 0;
-    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &httpStatus);
-    curl_easy_getinfo(h, CURLINFO_OS_ERRNO, &osErrno);
-    outcome.httpStatus = httpStatus;
-    outcome.status = StatusOf(transfer.code, transfer.body.cut, osErrno);
-    if (transfer.code != CURLE_OK && !transfer.body.cut) {
-        outcome.detail = transfer.error[0] != '\0' ? transfer.error : curl_easy_strerror(transfer.code);
-    }
-    // Only the final response's body is written here, so whatever failed before
-    // it leaves this empty, and a read that broke off keeps what came.
+FetchedPage CurlPageFetch::Finish(Transfer& transfer)
+{
+    FetchOutcome& outcome = transfer.outcome;
     FetchedPage page;
-    page.body = std::move(transfer.body.bytes);
+    if (transfer.handle != nullptr) {
+        CURL* h = transfer.handle;
+        transfer.handle = nullptr;
+        long httpStatus = 0;
+        long osErrno = 0;
+        curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &httpStatus);
+        curl_easy_getinfo(h, CURLINFO_OS_ERRNO, &osErrno);
+        m_client->Release(h);
+        if (!transfer.done) {
+            outcome.detail = "abandoned";
+        } else {
+            outcome.httpStatus = httpStatus;
+            outcome.status = StatusOf(transfer.code, transfer.body.cut, osErrno);
+            if (transfer.code != CURLE_OK && !transfer.body.cut) {
+                outcome.detail = transfer.error[0] != '\0' ? transfer.error : curl_easy_strerror(transfer.code);
+            }
+            // Only the final response's body is written here, so whatever
+            // failed before it leaves this empty, and a read that broke off
+            // keeps what came.
+            page.body = std::move(transfer.body.bytes);
+        }
+    }
+    outcome.bytes = page.body.size();
+    outcome.elapsed
+        = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - transfer.start);
+    page.outcome = std::move(outcome);
     return page;
+}
+
+void CurlPageFetch::Perform()
+{
+    CURLM* multi = m_client->multi;
+    int running = 0;
+    curl_multi_perform(multi, &running);
+    // Each message is marked on its own transfer: it may be a started one, or
+    // one waited for further out, in a fetch this one is nested in.
+    int queued = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+        if (message->msg == CURLMSG_DONE) {
+            void* owner = nullptr;
+            curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &owner);
+            auto* done = static_cast<Transfer*>(owner);
+            done->done = true;
+            done->code = message->data.result;
+        }
+    }
 }
 
 void CurlPageFetch::Wait(Transfer& transfer)
 {
-    CURLM* multi = m_client->multi;
     while (!m_abandoned) {
-        int running = 0;
-        curl_multi_perform(multi, &running);
-        // The messages may be for transfers that wait further out, in the
-        // fetches this one is nested in: each is marked on its own transfer.
-        int queued = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
-            if (message->msg == CURLMSG_DONE) {
-                void* owner = nullptr;
-                curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &owner);
-                auto* done = static_cast<Transfer*>(owner);
-                done->done = true;
-                done->code = message->data.result;
-            }
-        }
+        Perform();
         if (transfer.done) {
             return;
         }
-        curl_multi_poll(multi, nullptr, 0, kEventIntervalMs, nullptr);
+        curl_multi_poll(m_client->multi, nullptr, 0, kEventIntervalMs, nullptr);
         m_events.ProcessEvents();
     }
+}
+
+void CurlPageFetch::Drive()
+{
+    m_driveDue = false;
+    if (m_client) {
+        Perform();
+    }
+    std::vector<std::pair<FetchDone, FetchedPage>> ended;
+    for (auto it = m_started.begin(); it != m_started.end();) {
+        if ((*it)->done) {
+            FetchedPage page = Finish(**it);
+            ended.emplace_back(std::move((*it)->callback), std::move(page));
+            it = m_started.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (!m_started.empty()) {
+        DriveAfter(kDriveInterval);
+    }
+    // Last: a caller may start its next fetch, or abandon them all.
+    for (auto& [callback, page] : ended) {
+        if (m_abandoned) {
+            return;
+        }
+        callback(std::move(page));
+    }
+}
+
+void CurlPageFetch::DriveAfter(std::chrono::milliseconds delay)
+{
+    if (m_driveDue) {
+        return;
+    }
+    m_driveDue = true;
+    m_timers->After(delay, [self = std::weak_ptr<CurlPageFetch*>(m_self)] {
+        if (const std::shared_ptr<CurlPageFetch*> alive = self.lock()) {
+            (*alive)->Drive();
+        }
+    });
 }
 
 } // namespace yanchuan

@@ -24,13 +24,16 @@ constexpr std::string_view kNoDigit = "255";
 
 } // namespace
 
+std::string_view ChongqingPath() { return kPath; }
+
 ReadResult ReadChongqing(DrawTable& table, std::string_view host, ReaderContext& ctx)
 {
-    Text page;
-    if (const auto ended = FetchPageOnce(JoinTexts("http://", host, kPath), table, ctx, page)) {
-        return *ended;
-    }
+    return ReadInPlace(JoinTexts("http://", host, kPath), nullptr, table, ctx,
+        [&](const Text& page) { return ParseChongqing(table, page, ctx); });
+}
 
+ReadResult ParseChongqing(DrawTable& table, const Text& page, ReaderContext& ctx)
+{
     Int s = 0; // the previous draw's time marker
     for (Int k = 1; k <= kDraws; ++k) {
         if (!ctx.LetEventsRun()) {

@@ -7,10 +7,16 @@
 
 namespace yanchuan {
 
-// Fetches the Chongqing portal's number page from `host` once, writes its first
-// six draws into rows 1 to 6 and puts the cursor on (1, 1). Nothing on the page
-// is checked: a missing marker flows on as -1.
-// A fetch that brought nothing of a page leaves the rows as they were.
+// The path and query of the page on its host.
+std::string_view ChongqingPath();
+
+// Fetches the Chongqing portal's number page from `host` (again while no
+// fetch has brought a page) and parses it; when none came, the rows stay as
+// they were.
 ReadResult ReadChongqing(DrawTable& table, std::string_view host, ReaderContext& ctx);
+
+// Writes the page's first six draws into rows 1 to 6 and puts the cursor on
+// (1, 1). Nothing on the page is checked: a missing marker flows on as -1.
+ReadResult ParseChongqing(DrawTable& table, const Text& page, ReaderContext& ctx);
 
 } // namespace yanchuan

@@ -3,7 +3,6 @@
 #include "base/text_ops.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 
 namespace yanchuan {
@@ -29,33 +28,16 @@ const OffshoreSource& OffshoreSourceOf(LotteryKind kind)
     return *found;
 }
 
+bool ShowsPendingDraw(const Text& page) { return FindText(page, kPendingMarker) != -1; }
+
 ReadResult ReadOffshoreDraws(DrawTable& table, const OffshoreSource& source, std::string_view host, ReaderContext& ctx)
 {
-    const Text url = JoinTexts("http://", host, source.path);
+    return ReadInPlace(JoinTexts("http://", host, source.path), &ShowsPendingDraw, table, ctx,
+        [&](const Text& page) { return ParseOffshoreDraws(table, source, page, ctx); });
+}
 
-    if (!ctx.LetEventsRun()) {
-        return ReadResult::Abandoned;
-    }
-    const auto firstFetch = std::chrono::steady_clock::now();
-    std::optional<Text> fetched = FetchPageText(ctx.fetch, url);
-    // Paced and bounded in count and time, so that a service that never clears
-    // its pending draw, or trickles its pages, cannot hold the read for ever;
-    // after the last fetch its page is parsed.
-    for (int fetches = 1; fetched && FindText(*fetched, kPendingMarker) != -1 && fetches < ctx.maxFetches; ++fetches) {
-        ctx.events.Pause(ctx.pendingPause);
-        if (!ctx.LetEventsRun()) {
-            return ReadResult::Abandoned;
-        }
-        if (std::chrono::steady_clock::now() - firstFetch >= ctx.pendingBound) {
-            break;
-        }
-        fetched = FetchPageText(ctx.fetch, url);
-    }
-    if (const auto ended = EndWithoutPage(fetched, table, ctx)) {
-        return *ended;
-    }
-    const Text& page = *fetched;
-
+ReadResult ParseOffshoreDraws(DrawTable& table, const OffshoreSource& source, const Text& page, ReaderContext& ctx)
+{
     Int r = 0; // the previous draw's result marker
     for (Int i = 1; i <= source.rows; ++i) {
         if (!ctx.LetEventsRun()) {

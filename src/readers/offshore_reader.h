@@ -37,9 +37,15 @@ inline constexpr std::array<OffshoreSource, 4> kOffshoreSources = {{
 const OffshoreSource& OffshoreSourceOf(LotteryKind kind);
 
 // Fetches the source's page from `host` (again while its newest draw is still
-// pending), writes its first N draws into rows 1 to N and puts the cursor on
-// (1, 1). Nothing on the page is checked: a missing marker flows on as -1.
-// A fetch that brought nothing of a page leaves the rows as they were.
+// pending, or while no fetch has brought a page) and parses the last page
+// that arrived; when none did, the rows stay as they were.
 ReadResult ReadOffshoreDraws(DrawTable& table, const OffshoreSource& source, std::string_view host, ReaderContext& ctx);
+
+// The page's newest draw is not drawn yet: its draw number begins with a minus sign.
+bool ShowsPendingDraw(const Text& page);
+
+// Writes the page's first N draws into rows 1 to N and puts the cursor on
+// (1, 1). Nothing on the page is checked: a missing marker flows on as -1.
+ReadResult ParseOffshoreDraws(DrawTable& table, const OffshoreSource& source, const Text& page, ReaderContext& ctx);
 
 } // namespace yanchuan

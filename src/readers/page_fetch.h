@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,12 +47,19 @@ struct FetchedPage {
 // A page that came whole with a status of success.
 FetchedPage WholePage(std::string_view url, Bytes body);
 
+using FetchDone = std::function<void(FetchedPage)>;
+
 class PageFetch {
 public:
     virtual ~PageFetch() = default;
     // Never fails: a request that cannot be made gives a failed empty page, a
     // read that breaks off the bytes read so far, an error status its body.
     virtual FetchedPage Fetch(std::string_view url) = 0;
+    // The same fetch without waiting for it: `done` is called with the page on
+    // this thread once the fetch ends, from the front end's event loop, and not
+    // at all once the fetch is abandoned. A fetch that can only wait (the
+    // default) calls it before returning.
+    virtual void Start(std::string_view url, FetchDone done) { done(Fetch(url)); }
     // The program is ending: every transfer under way ends at once as failed,
     // and so does every later one.
     virtual void AbandonAll() { }

@@ -17,13 +17,16 @@ constexpr Int kTimeLength = 16;
 
 } // namespace
 
+std::string_view Pk10Path() { return kPath; }
+
 ReadResult ReadPk10(DrawTable& table, std::string_view host, ReaderContext& ctx)
 {
-    Text page;
-    if (const auto ended = FetchPageOnce(JoinTexts("http://", host, kPath), table, ctx, page)) {
-        return *ended;
-    }
+    return ReadInPlace(JoinTexts("http://", host, kPath), nullptr, table, ctx,
+        [&](const Text& page) { return ParsePk10(table, page, ctx); });
+}
 
+ReadResult ParsePk10(DrawTable& table, const Text& page, ReaderContext& ctx)
+{
     Int s = 0; // the previous draw's third cell
     for (Int k = 1; k <= kDraws; ++k) {
         if (!ctx.LetEventsRun()) {

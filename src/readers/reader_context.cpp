@@ -2,29 +2,44 @@
 
 namespace yanchuan {
 
-std::optional<ReadResult> EndWithoutPage(const std::optional<Text>& fetched, DrawTable& table, const ReaderContext& ctx)
+ReadResult KeepTable(DrawTable& table)
 {
-    if (ctx.Abandoned()) {
-        return ReadResult::Abandoned;
-    }
-    if (!fetched) {
-        table.SetCursor(1, 1);
-        return ReadResult::FetchFailed;
-    }
-    return std::nullopt;
+    table.SetCursor(1, 1);
+    return ReadResult::FetchFailed;
 }
 
-std::optional<ReadResult> FetchPageOnce(std::string_view url, DrawTable& table, ReaderContext& ctx, Text& page)
+ReadResult ReadInPlace(
+    std::string_view url, PageRead::PendingTest pending, DrawTable& table, ReaderContext& ctx, const PageParse& parse)
 {
+    using Clock = std::chrono::steady_clock;
     if (!ctx.LetEventsRun()) {
         return ReadResult::Abandoned;
     }
-    std::optional<Text> fetched = FetchPageText(ctx.fetch, url);
-    if (const auto ended = EndWithoutPage(fetched, table, ctx)) {
-        return ended;
+    PageRead read {Text(url), pending, ctx.pacing};
+    PageRead::Next next = read.Begin(Clock::now());
+    for (;;) {
+        switch (next) {
+        case PageRead::Next::Fetch: {
+            const FetchedPage page = ctx.fetch.Fetch(read.Url());
+            if (ctx.Abandoned()) {
+                return ReadResult::Abandoned;
+            }
+            next = read.Fetched(page, Clock::now());
+            break;
+        }
+        case PageRead::Next::Pause:
+            ctx.events.Pause(read.PauseLength());
+            if (!ctx.LetEventsRun()) {
+                return ReadResult::Abandoned;
+            }
+            next = read.Paused(Clock::now());
+            break;
+        case PageRead::Next::Parse:
+            return parse(read.Page());
+        case PageRead::Next::KeepTable:
+            return KeepTable(table);
+        }
     }
-    page = std::move(*fetched);
-    return std::nullopt;
 }
 
 } // namespace yanchuan

@@ -35,6 +35,14 @@ struct DeskTest : ::testing::Test {
         desk.OnMainWindowCreated();
     }
 
+    // An empty page for every lottery: each read then writes its rows.
+    void ServeEmptyPages()
+    {
+        for (const LotteryKind kind : kAllLotteries) {
+            fetch.Serve(ReaderOf(kind, desk.GetSources().Host(SourceOf(kind))).url, {""});
+        }
+    }
+
     FakeFetch fetch;
     FixedClock clock;
     FakeEvents events;
@@ -58,6 +66,7 @@ TEST_F(DeskTest, TicksRunTheSchedulesOperationsFromOneClockReading)
         {{2026, 12, 11, 9, 2, 45}, "09:02:45", {"ReadPk10"}},
         {{2026, 12, 11, 9, 5, 7}, "09:05:07", {}},
     };
+    ServeEmptyPages();
     for (const auto& c : cases) {
         trace.names.clear();
         clock.Set(c.at);
@@ -74,10 +83,12 @@ TEST_F(DeskTest, ButtonsReadFromTheirSourcesHost)
     desk.Read(LotteryKind::VietFive);
     desk.Read(LotteryKind::Chongqing);
     desk.Read(LotteryKind::Pk10);
-    EXPECT_EQ(fetch.Fetches("http://127.0.0.1:9/others/draw_ffc.php"), 1);
-    EXPECT_EQ(fetch.Fetches("http://127.0.0.1:47302/others/draw.php"), 1);
-    EXPECT_EQ(fetch.Fetches("http://127.0.0.1:47303/Game/GetNum.aspx?iType=3"), 1);
-    EXPECT_EQ(fetch.Fetches("http://127.0.0.1:47304/bulletin/trax.html"), 1);
+    // Nothing is served: each read fetches again while no page has come, up
+    // to its bound.
+    EXPECT_EQ(fetch.Fetches("http://127.0.0.1:9/others/draw_ffc.php"), 60);
+    EXPECT_EQ(fetch.Fetches("http://127.0.0.1:47302/others/draw.php"), 60);
+    EXPECT_EQ(fetch.Fetches("http://127.0.0.1:47303/Game/GetNum.aspx?iType=3"), 60);
+    EXPECT_EQ(fetch.Fetches("http://127.0.0.1:47304/bulletin/trax.html"), 60);
     // The failed reads leave the tables empty: the analysis asks for a read first.
     desk.Analyse(LotteryKind::IndoOne);
     EXPECT_EQ(desk.Log(LotteryKind::IndoOne).KillLogText(), gbk::kReadFirstMessage);
@@ -86,7 +97,7 @@ TEST_F(DeskTest, ButtonsReadFromTheirSourcesHost)
 TEST_F(DeskTest, ATickDueDuringAReadRunsNestedInIt)
 {
     clock.Set({2026, 12, 11, 10, 0, 5});
-    fetch.Serve("http://127.0.0.1:47301/others/draw_ffc.php", {""});
+    ServeEmptyPages();
     // The first ProcessEvents of the tick is its own; the next ones belong to the
     // rule and to the read of IndoOne, between its rows.
     events.OnCall(events.Calls() + 4, [&] {
@@ -127,10 +138,10 @@ TEST_F(DeskTest, FetchOutcomesComeWithTheirSource)
     desk.SetListener(&outcomes);
     desk.Read(LotteryKind::IndoFive);
     desk.Read(LotteryKind::VietFive);
-    desk.Read(LotteryKind::Pk10); // nothing served: a failed fetch
-    EXPECT_EQ(outcomes.ended,
-        (std::vector<std::pair<SourceId, bool>> {
-            {SourceId::Indo, true}, {SourceId::Viet, true}, {SourceId::Pk10, false}}));
+    desk.Read(LotteryKind::Pk10); // nothing served: failed fetches, up to the bound
+    std::vector<std::pair<SourceId, bool>> expected {{SourceId::Indo, true}, {SourceId::Viet, true}};
+    expected.resize(62, {SourceId::Pk10, false});
+    EXPECT_EQ(outcomes.ended, expected);
     desk.SetListener(&trace);
 }
 
@@ -146,6 +157,7 @@ TEST_F(DeskTest, AReadButtonIsIgnoredWhileItsReadRuns)
     const std::string url = "http://127.0.0.1:47304/bulletin/trax.html";
     const std::string chongqing = "http://127.0.0.1:47303/Game/GetNum.aspx?iType=3";
     fetch.Serve(url, {""});
+    fetch.Serve(chongqing, {""});
     events.OnCall(events.Calls() + 2, [&] {
         EXPECT_TRUE(desk.IsReading(LotteryKind::Pk10));
         desk.Read(LotteryKind::Pk10);
@@ -159,6 +171,26 @@ TEST_F(DeskTest, AReadButtonIsIgnoredWhileItsReadRuns)
         (std::vector<std::pair<LotteryKind, bool>> {{LotteryKind::Pk10, true}, {LotteryKind::Chongqing, true},
             {LotteryKind::Chongqing, false}, {LotteryKind::Pk10, false}}));
     desk.SetListener(&trace);
+}
+
+// A read that brings nothing of a page keeps its table, and the schedule's
+// analysis after it does not run, so that an outage does not fill the log with
+// the same forecast; the message says why. The button's analysis still runs.
+TEST_F(DeskTest, NoScheduledAnalysisAfterAReadThatBroughtNoPage)
+{
+    clock.Set({2026, 12, 11, 10, 11, 5});
+    ServeEmptyPages();
+    fetch.Serve("http://127.0.0.1:47301/others/draw_ffc.php", {});
+    desk.ClockTick();
+    EXPECT_EQ(trace.names,
+        (std::vector<std::string> {"ReadIndoOne", "ReadVietOne", "AnalyseLastTwo(VietOne)", "ReadChongqing",
+            "AnalyseLastTwo(Chongqing)"}));
+    EXPECT_TRUE(desk.IsStale(LotteryKind::IndoOne));
+    EXPECT_EQ(trace.messages,
+        std::vector<std::string> {"IndoOne:no analysis: the read brought no page, the table shows older draws"});
+    EXPECT_EQ(desk.Log(LotteryKind::IndoOne).KillLogText(), "");
+    desk.Analyse(LotteryKind::IndoOne);
+    EXPECT_EQ(desk.Log(LotteryKind::IndoOne).KillLogText(), gbk::kReadFirstMessage);
 }
 
 // Once the program is ending, a read under way writes no further row, and

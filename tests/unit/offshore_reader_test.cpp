@@ -191,7 +191,7 @@ TEST_F(OffshoreReader, APendingDrawIsFetchedAgainAndOnlyTheLastPageParsed)
 {
     const Bytes pending = ReadFixture("offshore_draw_ffc_pending.json");
     fetch.Serve(UrlOf(LotteryKind::IndoOne), {pending, pending, pending, ReadFixture("offshore_draw_ffc.json")});
-    ctx.pendingPause = 1000ms;
+    ctx.pacing.pause = 1000ms;
 
     Read(LotteryKind::IndoOne);
 
@@ -229,8 +229,8 @@ TEST_F(OffshoreReader, ADrawThatStaysPendingStopsTheWaitOnceTheTimeBoundHasPasse
         void ProcessEvents() override { }
         void Pause(std::chrono::milliseconds duration) override { std::this_thread::sleep_for(duration); }
     } sleeping;
-    ReaderContext bounded {fetch, sleeping, 20ms};
-    bounded.pendingBound = 100ms;
+    ReaderContext bounded {fetch, sleeping, {20ms}};
+    bounded.pacing.bound = 100ms;
 
     EXPECT_EQ(ReadOffshoreDraws(tables[LotteryKind::IndoOne], OffshoreSourceOf(LotteryKind::IndoOne), kHost, bounded),
         ReadResult::Refreshed);
