@@ -465,8 +465,8 @@ void Desk::RunRule(const ScheduleRule& rule)
         // A read and the analysis of the same lottery that follows it go
         // together: the analysis waits for the read's end, and is left out
         // when the read brought nothing of a page.
-        const bool analyse = i + 1 < operations.size()
-            && operations[i + 1] == Operation {Operation::Verb::Analyse, operation.kind};
+        const bool analyse
+            = i + 1 < operations.size() && operations[i + 1] == Operation {Operation::Verb::Analyse, operation.kind};
         if (analyse) {
             ++i;
         }

@@ -5,6 +5,7 @@
 #include "headless/escape.h"
 #include "net/curl_page_fetch.h"
 #include "qt/qt_event_pump.h"
+#include "qt/qt_timers.h"
 #include "qt/second_ticker.h"
 
 #include <QCoreApplication>
@@ -244,8 +245,11 @@ int RunLive(const StartUp& start, bool raw)
 
     SystemClock clock;
     FlushingEventPump events;
-    CurlPageFetch fetch(events);
-    Desk desk(fetch, clock, events, start.options);
+    QtTimers timers;
+    CurlPageFetch fetch(events, {}, &timers);
+    DeskOptions options = start.options;
+    options.timers = &timers;
+    Desk desk(fetch, clock, events, options);
     LiveEnding ending(desk);
     LivePrinter printer(desk, std::cout, std::cerr, raw, [&] { ending.OutputLost(errno); });
     events.printer = &printer;

@@ -45,8 +45,8 @@ ReadResult LotteryReader::Parse(DrawTable& table, const Text& page, ReaderContex
 ReadResult ReadInPlace(LotteryKind kind, DrawTable& table, std::string_view host, ReaderContext& ctx)
 {
     const LotteryReader reader = ReaderOf(kind, host);
-    return ReadInPlace(reader.url, reader.pending, table, ctx,
-        [&](const Text& page) { return reader.Parse(table, page, ctx); });
+    return ReadInPlace(
+        reader.url, reader.pending, table, ctx, [&](const Text& page) { return reader.Parse(table, page, ctx); });
 }
 
 } // namespace yanchuan

@@ -2,6 +2,7 @@
 #include "desk/start_up.h"
 #include "net/curl_page_fetch.h"
 #include "qt/qt_event_pump.h"
+#include "qt/qt_timers.h"
 #include "window/fonts.h"
 #include "window/main_window.h"
 #include "window/translation.h"
@@ -46,12 +47,14 @@ int main(int argc, char** argv)
     InstallTranslations(QLocale::system());
 
     QtEventPump events;
-    CurlPageFetch fetch(events);
+    QtTimers timers;
+    CurlPageFetch fetch(events, {}, &timers);
     SystemClock clock;
     // Read before the desk, so that the history outlives it; without it the
     // window works as it always did.
-    const StartUp start = ReadStartUp("yanchuan", historyFile, kWatchedPendingPause,
+    StartUp start = ReadStartUp("yanchuan", historyFile, kWatchedPendingPause,
         [](const std::string& problem) { std::cerr << problem << '\n'; });
+    start.options.timers = &timers;
     Desk desk(fetch, clock, events, start.options);
 
     MainWindow window(desk);

@@ -289,7 +289,12 @@ TEST(HeadlessScript, FailedFetchKeepsTheTableWhileAnEmptyPageIsParsed)
         if (c.kind == "Chongqing") {
             path += "?iType=3";
         }
-        EXPECT_EQ(run.err, "fetch " + closed.Url(path) + ": refused\n");
+        // A refused fetch is tried again, with no pause in a script, up to the read's bound.
+        std::string refused;
+        for (int fetch = 0; fetch < 60; ++fetch) {
+            refused += "fetch " + closed.Url(path) + ": refused\n";
+        }
+        EXPECT_EQ(run.err, refused);
     }
 }
 
@@ -794,7 +799,8 @@ TEST(HeadlessOutput, LostOutputEndsWithAMessage)
             Command {"/bin/bash", {"-c", c.shell, headless}, "", {"XDG_CONFIG_HOME=" + config.Path().string()}}, 20s);
         EXPECT_FALSE(run.timedOut);
         EXPECT_EQ(run.out, "1\n");
-        EXPECT_EQ(run.err, c.message);
+        // Live mode's start-up reads may tell their refused fetches first.
+        EXPECT_TRUE(run.err.ends_with(c.message)) << run.err;
     }
 }
 

@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace yanchuan {
@@ -457,6 +458,97 @@ TEST(CurlPageFetch, AbandonEndsWaitingAndLaterFetches)
     EXPECT_TRUE(fetch.Fetch(silent.Url("/draw")).FailedEmpty());
     EXPECT_TRUE(events.calls.size() == 1) << "the later fetch waited";
     EXPECT_LT(std::chrono::steady_clock::now() - later, 100ms);
+}
+
+// Timers over the real monotonic clock, run by the test's own loop.
+class LoopTimers final : public Timers {
+public:
+    TimePoint Now() const override { return std::chrono::steady_clock::now(); }
+    void After(std::chrono::milliseconds delay, std::function<void()> callback) override
+    {
+        m_due.push_back({Now() + delay, std::move(callback)});
+    }
+    // Runs callbacks as they fall due until `done` holds or the time is up.
+    bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds patience)
+    {
+        const TimePoint end = Now() + patience;
+        while (!done() && Now() < end) {
+            const auto next
+                = std::min_element(m_due.begin(), m_due.end(), [](const Due& a, const Due& b) { return a.at < b.at; });
+            if (next == m_due.end()) {
+                return done();
+            }
+            std::this_thread::sleep_until(std::min(next->at, end));
+            if (next->at <= Now()) {
+                const std::function<void()> callback = std::move(next->callback);
+                m_due.erase(next);
+                callback();
+            }
+        }
+        return done();
+    }
+    bool Idle() const { return m_due.empty(); }
+
+private:
+    struct Due {
+        TimePoint at;
+        std::function<void()> callback;
+    };
+    std::vector<Due> m_due;
+};
+
+// Started fetches run side by side and never hold the thread: a page served
+// at once ends while a silent server's fetch still waits, each ends through
+// its callback from the loop, never inside Start, and with nothing under way
+// nothing is left to run.
+TEST(CurlPageFetch, StartedFetchesRunSideBySide)
+{
+    RawServer silent([](RawConnection& c) {
+        c.ReadRequest();
+        c.Hold();
+    });
+    PageServer pages(Pages({{"/draw", "draws"}}));
+    ASSERT_GT(silent.Port(), 0);
+    ASSERT_GT(pages.Port(), 0);
+    NoEvents events;
+    LoopTimers timers;
+    CurlPageFetch fetch(events, {1s, 600ms}, &timers);
+    std::optional<FetchedPage> slow;
+    std::optional<FetchedPage> quick;
+    const auto started = std::chrono::steady_clock::now();
+    fetch.Start(silent.Url("/draw"), [&](FetchedPage page) { slow = std::move(page); });
+    fetch.Start(pages.Url("/draw"), [&](FetchedPage page) { quick = std::move(page); });
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 100ms);
+    EXPECT_FALSE(slow || quick) << "a fetch ended inside Start";
+
+    ASSERT_TRUE(timers.RunUntil([&] { return quick.has_value(); }, kGivingUp));
+    EXPECT_EQ(quick->body, "draws");
+    EXPECT_TRUE(quick->outcome.Succeeded());
+    EXPECT_FALSE(slow);
+    ASSERT_TRUE(timers.RunUntil([&] { return slow.has_value(); }, kGivingUp));
+    EXPECT_EQ(slow->outcome.status, Status::TimedOut);
+    EXPECT_TRUE(slow->FailedEmpty());
+    EXPECT_TRUE(timers.RunUntil([&] { return timers.Idle(); }, 200ms));
+}
+
+// The program is ending: a started fetch's caller hears nothing more.
+TEST(CurlPageFetch, AbandonedStartedFetchesEndUnheard)
+{
+    RawServer silent([](RawConnection& c) {
+        c.ReadRequest();
+        c.Hold();
+    });
+    ASSERT_GT(silent.Port(), 0);
+    NoEvents events;
+    LoopTimers timers;
+    CurlPageFetch fetch(events, {1s, 600ms}, &timers);
+    bool heard = false;
+    fetch.Start(silent.Url("/draw"), [&](FetchedPage) { heard = true; });
+    timers.RunUntil([] { return false; }, 100ms);
+    fetch.AbandonAll();
+    fetch.Start(silent.Url("/draw"), [&](FetchedPage) { heard = true; });
+    timers.RunUntil([] { return false; }, 800ms);
+    EXPECT_FALSE(heard);
 }
 
 TEST(CurlPageFetch, OutcomeReadsAsAShortLine)

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <map>
@@ -238,13 +239,10 @@ TEST(SimulatedDay, EveryDrawIsReadAndEveryForecastJudged)
     }
 }
 
-// A failed read keeps the table, so the analysis after it finds the draw it
-// forecast from already: it closes the open line with a bare line end and
-// forecasts the same period again. The next read that succeeds closes that
-// line with a bare line end too, since the draw it finds is not the one that
-// line forecast. No line is lost, and no message is needed once the log holds
-// a forecast.
-TEST(SimulatedDay, FailedReadsLoseNoForecastLine)
+// A dropped request does not cost its read: the read fetches again until a
+// page comes, so every draw is read and every forecast judged as on a day
+// without failures.
+TEST(SimulatedDay, DroppedRequestsAreFetchedAgainAndCostNoForecast)
 {
     SimulatedDesk sim(0, 0ms);
     ASSERT_FALSE(sim.Problem()) << *sim.Problem();
@@ -254,36 +252,19 @@ TEST(SimulatedDay, FailedReadsLoseNoForecastLine)
 
     for (const Analysed& lottery : kAnalysed) {
         const std::vector<Forecast> forecasts = ForecastsOfTheDay(sim.Simulator().Book(), lottery, Day());
-        const std::vector<bool> reads = sim.Reads(lottery.source, lottery.path);
-        ASSERT_EQ(reads.size(), forecasts.size()) << KindName(lottery.kind);
+        const std::vector<bool> fetches = sim.Reads(lottery.source, lottery.path);
+        const auto pages = static_cast<std::size_t>(std::count(fetches.begin(), fetches.end(), true));
+        EXPECT_EQ(pages, forecasts.size()) << KindName(lottery.kind) << ": one page a read";
+        EXPECT_GT(fetches.size(), pages) << KindName(lottery.kind) << ": no fetch failed";
 
         std::string expected;
-        int failures = 0;
-        std::optional<std::size_t> lastLine;
-        for (std::size_t i = 0; i < reads.size(); ++i) {
-            if (!reads[i]) {
-                ++failures;
-                if (lastLine) {
-                    expected += "\r\n" + forecasts[*lastLine].line;
-                } else {
-                    // Before the first forecast the message is the log itself.
-                    expected = gbk::kReadFirstMessage;
-                }
-                continue;
-            }
-            if (!expected.empty()) {
-                expected += lastLine == i - 1 ? forecasts[*lastLine].mark : "\r\n";
-            }
-            expected += forecasts[i].line;
-            lastLine = i;
+        for (std::size_t i = 0; i < forecasts.size(); ++i) {
+            expected += forecasts[i].line + (i + 1 < forecasts.size() ? forecasts[i].mark : "");
         }
-        EXPECT_GT(failures, 0) << KindName(lottery.kind) << ": no read failed";
-        EXPECT_LT(failures, static_cast<int>(reads.size()) / 5) << KindName(lottery.kind);
         ExpectSameLog(desk.Log(lottery.kind).KillLogText(), expected, lottery.kind);
-        EXPECT_EQ(sim.Heard().Messages(lottery.kind, gbk::kReadFirstMessage), 0) << KindName(lottery.kind);
     }
-    EXPECT_EQ(sim.Reads(SourceId::Pk10, kPk10Path).size(), 180u);
-    EXPECT_EQ(desk.Log(LotteryKind::Pk10).KillLogText(), "");
+    const std::vector<bool> pk10 = sim.Reads(SourceId::Pk10, kPk10Path);
+    EXPECT_EQ(std::count(pk10.begin(), pk10.end(), true), 180);
 }
 
 // The read at second 05 fetches again, a pause apart, for as long as the

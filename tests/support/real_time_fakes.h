@@ -104,7 +104,10 @@ public:
     }
     // Counts from here on.
     void ForgetStarted() { m_started.clear(); }
-    int Started(std::string_view url) const { return static_cast<int>(std::count(m_started.begin(), m_started.end(), url)); }
+    int Started(std::string_view url) const
+    {
+        return static_cast<int>(std::count(m_started.begin(), m_started.end(), url));
+    }
     const std::vector<std::string>& WaitedInPlace() const { return m_waitedInPlace; }
 
 private:

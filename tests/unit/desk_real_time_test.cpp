@@ -42,10 +42,7 @@ struct Trace final : DeskListener {
 };
 
 struct DeskRealTime : ::testing::Test {
-    DeskRealTime()
-    {
-        desk.SetListener(&trace);
-    }
+    DeskRealTime() { desk.SetListener(&trace); }
 
     // Start-up with its reads of every lottery answered, so that a test begins
     // with every service idle.

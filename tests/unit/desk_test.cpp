@@ -183,8 +183,8 @@ TEST_F(DeskTest, NoScheduledAnalysisAfterAReadThatBroughtNoPage)
     fetch.Serve("http://127.0.0.1:47301/others/draw_ffc.php", {});
     desk.ClockTick();
     EXPECT_EQ(trace.names,
-        (std::vector<std::string> {"ReadIndoOne", "ReadVietOne", "AnalyseLastTwo(VietOne)", "ReadChongqing",
-            "AnalyseLastTwo(Chongqing)"}));
+        (std::vector<std::string> {
+            "ReadIndoOne", "ReadVietOne", "AnalyseLastTwo(VietOne)", "ReadChongqing", "AnalyseLastTwo(Chongqing)"}));
     EXPECT_TRUE(desk.IsStale(LotteryKind::IndoOne));
     EXPECT_EQ(trace.messages,
         std::vector<std::string> {"IndoOne:no analysis: the read brought no page, the table shows older draws"});

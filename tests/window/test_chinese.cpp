@@ -76,7 +76,7 @@ private slots:
     void init()
     {
         m_fetch = testing::FixtureFetch();
-        m_rig = std::make_unique<WindowRig>(m_fetch, DefaultSources());
+        m_rig = std::make_unique<WindowRig>(m_fetch, DefaultSources(), std::chrono::milliseconds(0));
         QVERIFY(QTest::qWaitForWindowExposed(&m_rig->Window()));
     }
     void cleanup() { m_rig.reset(); }
@@ -114,7 +114,7 @@ private slots:
             QTest::mouseClick(page.analyse, Qt::LeftButton);
             QCOMPARE(tabs->currentIndex(), static_cast<int>(IndexOf(kind)));
         }
-        QVERIFY(!m_rig->Find<QLabel>("stale_IndoFive")->isHidden());
+        QTRY_VERIFY(!m_rig->Find<QLabel>("stale_IndoFive")->isHidden());
         m_rig->Find<QAction>("action_help")->trigger();
         QTRY_VERIFY(m_rig->Find<QTextEdit>("help_text"));
         m_rig->Find<QAction>("action_sources")->trigger();

@@ -45,7 +45,7 @@ private slots:
             QVERIFY(page.log->toPlainText().contains(QStringLiteral("期后二杀")));
         }
         for (const LotteryKind kind : {LotteryKind::IndoFive, LotteryKind::VietFive, LotteryKind::Pk10}) {
-            QVERIFY(CellShown(ControlsOf(*m_rig, kind).grid, 1, 1).isEmpty());
+            QVERIFY(ControlsOf(*m_rig, kind).log->toPlainText().isEmpty());
         }
     }
 

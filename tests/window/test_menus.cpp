@@ -37,9 +37,13 @@ private slots:
         ShowPage(*m_rig, kind);
         QPlainTextEdit* log = ControlsOf(*m_rig, kind).log;
         log->setFocus();
+        m_rig->TheDesk().ClickCell(kind, 3, 2);
+        m_rig->TheDesk().ClickCell(LotteryKind::IndoOne, 3, 2);
         QTest::keyClick(log, Qt::Key_F5);
         QCOMPARE(ControlsOf(*m_rig, kind).grid->model()->index(1, 1).data().toString(), QStringLiteral("20260311-118"));
-        QVERIFY(m_rig->TheDesk().Table(LotteryKind::IndoOne).CellText(1, 1).empty());
+        // A read leaves the cursor on row 1: only the page shown was read.
+        QCOMPARE(m_rig->TheDesk().Table(kind).CurrentRow(), 1);
+        QCOMPARE(m_rig->TheDesk().Table(LotteryKind::IndoOne).CurrentRow(), 3);
         QTest::keyClick(log, Qt::Key_Return, Qt::ControlModifier);
         QVERIFY(!m_rig->TheDesk().Log(kind).KillLogText().empty());
         QVERIFY(m_rig->TheDesk().Log(LotteryKind::VietFive).KillLogText().empty());

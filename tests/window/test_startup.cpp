@@ -21,8 +21,8 @@ using testing::Shown;
 using testing::WindowRig;
 
 // The window right after start-up: the controls of the program's form, at
-// their places, with their names, captions, fonts and colours, and nothing in
-// them but the tables' headers and row numbers.
+// their places, with their names, captions, fonts and colours; the tables
+// show what the start-up's read of each lottery brought, and no analysis ran.
 class StartUpTest : public QObject {
     Q_OBJECT
 
@@ -38,7 +38,7 @@ private slots:
     }
     void cleanup() { m_rig.reset(); }
 
-    void tablesShowOnlyHeadersAndRowNumbersAndLogsAreEmpty()
+    void tablesShowTheStartUpReadAndLogsAreEmpty()
     {
         for (const LotteryKind kind : kAllLotteries) {
             const PageControls page = ControlsOf(*m_rig, kind);
@@ -48,12 +48,14 @@ private slots:
             QCOMPARE(page.grid->model()->columnCount(), layout.columns);
             for (int r = 0; r < layout.rows; ++r) {
                 for (int c = 0; c < layout.columns; ++c) {
-                    const QString expected = r == 0 ? Shown(layout.headers[static_cast<std::size_t>(c)])
-                        : c == 0                    ? QString::number(r)
-                                                    : QString();
-                    QCOMPARE(CellShown(page.grid, r, c), expected);
+                    if (r == 0 || c == 0) {
+                        QCOMPARE(CellShown(page.grid, r, c),
+                            r == 0 ? Shown(layout.headers[static_cast<std::size_t>(c)]) : QString::number(r));
+                    }
                 }
             }
+            QVERIFY(!CellShown(page.grid, 1, 1).isEmpty());
+            QCOMPARE(m_rig->TheDesk().Table(kind).CurrentRow(), 1);
             QVERIFY(page.log->toPlainText().isEmpty());
             QVERIFY(m_rig->TheDesk().Log(kind).KillLogText().empty());
         }

@@ -36,8 +36,10 @@ class ServedWindow {
 public:
     explicit ServedWindow(FetchLimits limits = {})
         : m_server(FixturePages())
-        , m_fetch(m_events, limits)
-        , m_rig(m_fetch, ServerSources())
+        , m_fetch(m_events, limits, &m_timers)
+        // A read that brings no page fetches again at once, so that it ends
+        // within a test's patience.
+        , m_rig(m_fetch, ServerSources(), std::chrono::milliseconds(0))
     { }
     ServedWindow(const ServedWindow&) = delete;
     ServedWindow& operator=(const ServedWindow&) = delete;
@@ -57,6 +59,7 @@ private:
 
     testing::PageServer m_server;
     QtEventPump m_events;
+    QtTimers m_timers;
     CurlPageFetch m_fetch;
     WindowRig m_rig;
 };
@@ -83,7 +86,8 @@ private slots:
         const PageControls page = ControlsOf(rig, LotteryKind::Pk10);
         auto* stale = rig.Find<QLabel>("stale_Pk10");
         QVERIFY(stale);
-        QTest::mouseClick(page.read, Qt::LeftButton);
+        // The start-up's read.
+        QTRY_VERIFY(!desk.IsReading(LotteryKind::Pk10));
         QVERIFY(stale->isHidden());
         auto* status = rig.Find<QLabel>("status_pk10");
         QVERIFY2(status->toolTip().startsWith(QStringLiteral("pk10: ok ")), qPrintable(status->toolTip()));
@@ -93,14 +97,14 @@ private slots:
         const std::string served = desk.GetSources().Host(SourceId::Pk10);
         desk.SetHost(SourceId::Pk10, "127.0.0.1:" + std::to_string(closed.Port()));
         QTest::mouseClick(page.read, Qt::LeftButton);
-        QTRY_COMPARE(status->text(), QStringLiteral("pk10: refused"));
+        QTRY_VERIFY_WITH_TIMEOUT(!stale->isHidden(), 15000);
+        QCOMPARE(status->text(), QStringLiteral("pk10: refused"));
         QCOMPARE(CellShown(page.grid, 1, 1), newest);
-        QVERIFY(!stale->isHidden());
         QVERIFY2(stale->text().startsWith(QStringLiteral("Not refreshed since ")), qPrintable(stale->text()));
 
         desk.SetHost(SourceId::Pk10, served);
         QTest::mouseClick(page.read, Qt::LeftButton);
-        QVERIFY(stale->isHidden());
+        QTRY_VERIFY(stale->isHidden());
     }
 
     // A service that accepts and never answers does not freeze the window:
@@ -120,21 +124,20 @@ private slots:
         clock.Set({2026, 3, 11, 10, 11, 30});
         QTRY_COMPARE(label->text(), QStringLiteral("10:11:30"));
 
+        QTRY_VERIFY(!rig.TheDesk().IsReading(LotteryKind::IndoOne));
         rig.TheDesk().SetHost(SourceId::Indo, "127.0.0.1:" + std::to_string(silent.Port()));
         const PageControls page = ControlsOf(rig, LotteryKind::IndoOne);
-        QString shownDuringTheWait;
-        bool busyDuringTheWait = false;
-        QTimer::singleShot(200ms, [&] { clock.Set({2026, 3, 11, 10, 11, 31}); });
-        QTimer::singleShot(1600ms, [&] {
-            shownDuringTheWait = label->text();
-            busyDuringTheWait = !page.read->isEnabled();
-        });
         QTest::mouseClick(page.read, Qt::LeftButton);
-
-        QCOMPARE(shownDuringTheWait, QStringLiteral("10:11:31"));
-        QVERIFY(busyDuringTheWait);
-        QVERIFY(page.read->isEnabled());
-        QTRY_VERIFY(rig.Find<QLabel>("status_indo")->text().startsWith(QStringLiteral("indo: timed out")));
+        // The click returns at once; the read waits while the clock ticks
+        // and the other services read.
+        QVERIFY(!page.read->isEnabled());
+        clock.Set({2026, 3, 11, 10, 11, 31});
+        QTRY_COMPARE(label->text(), QStringLiteral("10:11:31"));
+        QTest::mouseClick(ControlsOf(rig, LotteryKind::Pk10).read, Qt::LeftButton);
+        QTRY_VERIFY(!rig.TheDesk().IsReading(LotteryKind::Pk10));
+        QVERIFY(!page.read->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            rig.Find<QLabel>("status_indo")->text().startsWith(QStringLiteral("indo: timed out")), 5000);
     }
 
     // Closing the window while a read waits on a silent service ends that
@@ -151,13 +154,16 @@ private slots:
         QVERIFY(silent.Port() > 0);
         rig.TheDesk().SetHost(SourceId::Chongqing, "127.0.0.1:" + std::to_string(silent.Port()));
         const PageControls page = ControlsOf(rig, LotteryKind::Chongqing);
-        QTimer::singleShot(300ms, [&] { rig.Window().close(); });
-        QElapsedTimer waited;
-        waited.start();
+        QTRY_VERIFY(!rig.TheDesk().IsReading(LotteryKind::Chongqing));
+        const QString shown = CellShown(page.grid, 1, 1);
+        rig.TheDesk().ClickCell(LotteryKind::Chongqing, 3, 2);
         QTest::mouseClick(page.read, Qt::LeftButton);
-        QVERIFY2(waited.elapsed() < 2000, qPrintable(QString::number(waited.elapsed())));
+        QTest::qWait(300);
+        rig.Window().close();
         QVERIFY(rig.TheDesk().Abandoned());
-        QVERIFY(CellShown(page.grid, 1, 1).isEmpty());
+        QTest::qWait(300);
+        QCOMPARE(CellShown(page.grid, 1, 1), shown);
+        QCOMPARE(rig.TheDesk().Table(LotteryKind::Chongqing).CurrentRow(), 3);
     }
 };
 

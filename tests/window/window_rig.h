@@ -2,6 +2,7 @@
 
 #include "desk/desk.h"
 #include "qt/qt_event_pump.h"
+#include "qt/qt_timers.h"
 #include "support/fake_fetch.h"
 #include "window/main_window.h"
 
@@ -45,8 +46,10 @@ inline FakeFetch FixtureFetch()
 // clock that stands where the test sets it.
 class WindowRig {
 public:
-    WindowRig(PageFetch& fetch, Sources sources)
-        : m_desk(fetch, m_clock, m_events, {std::move(sources), kWatchedPendingPause})
+    // A read that brings no page fetches again after `pause`; a test that
+    // wants it to end at once passes none.
+    WindowRig(PageFetch& fetch, Sources sources, std::chrono::milliseconds pause = kWatchedPendingPause)
+        : m_desk(fetch, m_clock, m_events, {std::move(sources), pause, nullptr, &m_timers})
         , m_window(m_desk)
     {
         m_window.show();
@@ -65,6 +68,7 @@ public:
 
 private:
     QtEventPump m_events;
+    QtTimers m_timers;
     FixedClock m_clock;
     Desk m_desk;
     MainWindow m_window;
