@@ -157,16 +157,13 @@ DbResult<std::int64_t> SchemaVersion(Database& db)
 }
 
 // Reads the schema, which a file of anything but a database fails at once,
-// sets the connection up and brings the schema up to this version.
+// sets the connection up and brings the schema up to this version. A file of a
+// newer version is refused before anything is written to it, its journal mode
+// included, so that the version that made it finds it as it left it.
 DbStatus SetUp(Database& db)
 {
-    // WAL lets a reader and the writer go on side by side, and with NORMAL it
-    // syncs at checkpoints only, while a killed process still cannot corrupt it.
-    for (const char* sql :
-        {"SELECT count(*) FROM sqlite_schema", "PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL"}) {
-        if (const DbStatus error = db.Execute(sql)) {
-            return error;
-        }
+    if (const DbStatus error = db.Execute("SELECT count(*) FROM sqlite_schema")) {
+        return error;
     }
     DbResult<std::int64_t> version = SchemaVersion(db);
     if (!version.Ok()) {
@@ -174,6 +171,13 @@ DbStatus SetUp(Database& db)
     }
     if (version.Value() > kSchemaVersion) {
         return DbError {"written by a newer version of yanchuan (schema " + std::to_string(version.Value()) + ")"};
+    }
+    // WAL lets a reader and the writer go on side by side, and with NORMAL it
+    // syncs at checkpoints only, while a killed process still cannot corrupt it.
+    for (const char* sql : {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL"}) {
+        if (const DbStatus error = db.Execute(sql)) {
+            return error;
+        }
     }
     if (version.Value() == kSchemaVersion) {
         return std::nullopt;
