@@ -346,13 +346,16 @@ private:
         return transaction.Commit();
     }
 
-    // Each lottery of a failed batch is told once.
+    // Each lottery of a failed batch is told once, with all it lost.
     void Fail(const std::vector<Queued>& batch, const DbError& error)
     {
         for (const Queued& queued : batch) {
-            if (std::ranges::none_of(
-                    m_failures, [&](const ForecastFailure& failure) { return failure.kind == queued.kind; })) {
-                m_failures.push_back({queued.kind, error});
+            auto failure = std::ranges::find(m_failures, queued.kind, &ForecastFailure::kind);
+            if (failure == m_failures.end()) {
+                failure = m_failures.insert(failure, {queued.kind, error});
+            }
+            for (const ForecastStep& step : queued.steps) {
+                ++(step.close ? failure->closed : failure->made);
             }
         }
     }

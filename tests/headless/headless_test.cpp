@@ -1,3 +1,4 @@
+#include "history/sqlite.h"
 #include "support/page_server.h"
 #include "support/process.h"
 #include "support/raw_server.h"
@@ -657,6 +658,29 @@ TEST(HeadlessHistory, ImportRefusesWhatIsNoFileAndNamesTwentySkippedLines)
         expected += "line " + std::to_string(line) + ": 3 cells instead of 12\n";
     }
     EXPECT_EQ(many.err, expected + "4981 more skipped lines not shown\n1 new, 0 already stored\n");
+}
+
+// Forecasts are kept off the desk's thread; those still queued when the history
+// is locked at the end are lost, and the program says so as it ends.
+TEST(HeadlessHistory, ForecastsThatCannotBeKeptAtTheEndAreTold)
+{
+    const PageServer server(testing::Pages({{std::string(kOffshoreOnePath), FirstHistoryPage()}}));
+    ASSERT_GT(server.Port(), 0);
+    const TempDir dir;
+    const std::string file = (dir.Path() / "history.sqlite3").string();
+    ASSERT_EQ(RunScript("history IndoOne\n", {"--history", file}).status, 0);
+
+    DbResult<Database> other = Database::Open(file, 0);
+    ASSERT_TRUE(other.Ok());
+    ASSERT_FALSE(other.Value().Begin());
+    const Finished run = RunScript("source indo " + server.Host()
+            + "\nnow 2026-03-11 09:55:05\nread IndoOne\nanalyse IndoOne\n",
+        {"--history", file});
+    other.Value().Rollback();
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(run.err.ends_with("yanchuan-headless: history: IndoOne: 1 forecast could not be kept: "
+                                  "database is locked\n"))
+        << run.err;
 }
 
 // A history file that cannot be made is said once; the script runs without one.

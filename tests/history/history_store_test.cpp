@@ -357,11 +357,14 @@ TEST_F(HistoryStoreTest, AFileLockedByAnotherWriterFailsTheCallAndTheNextOneTrie
     EXPECT_TRUE(store.RecordForecast(LotteryKind::IndoOne, "line", "2026-03-11 09:50:00").has_value());
     // Queued forecasts that cannot be kept are told, each lottery once.
     store.QueueForecasts(LotteryKind::IndoOne, {{std::nullopt, "a", "2026-03-11 09:50:00"}});
-    store.QueueForecasts(LotteryKind::IndoOne, {{std::nullopt, "b", "2026-03-11 09:50:00"}});
+    store.QueueForecasts(
+        LotteryKind::IndoOne, {{ForecastOutcome::Held, {}, {}}, {std::nullopt, "b", "2026-03-11 09:50:00"}});
     EXPECT_TRUE(store.NewestForecasts(LotteryKind::IndoOne, 1).Value().empty());
     const std::vector<ForecastFailure> failures = store.TakeForecastFailures();
     ASSERT_EQ(failures.size(), 1U);
     EXPECT_EQ(failures[0].kind, LotteryKind::IndoOne);
+    EXPECT_EQ(failures[0].made, 2);
+    EXPECT_EQ(failures[0].closed, 1);
     EXPECT_NE(failures[0].error.message.find("database is locked"), std::string::npos) << failures[0].error.message;
     EXPECT_TRUE(store.TakeForecastFailures().empty());
     // Reading goes on beside the writer, and so does opening.
