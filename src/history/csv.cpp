@@ -79,7 +79,8 @@ void CsvReader::Take(std::string_view line, CsvImport& into)
 void CsvReader::TakeTooLong(CsvImport& into)
 {
     ++m_number;
-    into.skipped.push_back(CsvSkip {m_number, "the line is longer than " + std::to_string(kMaxCsvLineBytes) + " bytes"});
+    into.skipped.push_back(
+        CsvSkip {m_number, "the line is longer than " + std::to_string(kMaxCsvLineBytes) + " bytes"});
 }
 
 CsvImport ParseCsv(LotteryKind kind, std::string_view text, const TextConversion& toGbk)

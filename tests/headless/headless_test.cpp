@@ -673,9 +673,9 @@ TEST(HeadlessHistory, ForecastsThatCannotBeKeptAtTheEndAreTold)
     DbResult<Database> other = Database::Open(file, 0);
     ASSERT_TRUE(other.Ok());
     ASSERT_FALSE(other.Value().Begin());
-    const Finished run = RunScript("source indo " + server.Host()
-            + "\nnow 2026-03-11 09:55:05\nread IndoOne\nanalyse IndoOne\n",
-        {"--history", file});
+    const Finished run
+        = RunScript("source indo " + server.Host() + "\nnow 2026-03-11 09:55:05\nread IndoOne\nanalyse IndoOne\n",
+            {"--history", file});
     other.Value().Rollback();
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(run.err.ends_with("yanchuan-headless: history: IndoOne: 1 forecast could not be kept: "

@@ -97,7 +97,8 @@ TEST(DrawRules, WellFormedRowsOfEachKindAndEachMalformedShape)
 
         // The draw time is kept as it stands, so only a time of the page's form is.
         {Chongqing, WithTime(ChongqingRow("260311042"), std::string(10 << 20, '1')), 0, "a time of 10 MB"},
-        {Chongqing, WithTime(ChongqingRow("260311042"), std::string("03-11\0" "16:50", 11)), 0, "a NUL in the time"},
+        {Chongqing, WithTime(ChongqingRow("260311042"), std::string("03-11 16:50").replace(5, 1, 1, '\0')), 0,
+            "a NUL in the time"},
         {Chongqing, WithTime(ChongqingRow("260311042"), "2026-03-11 "), 0, "a Chongqing time with the year"},
         {Chongqing, WithTime(ChongqingRow("260311042"), "03-11 16:5"), 0, "a Chongqing time cut short"},
         {Chongqing, WithTime(ChongqingRow("260311042"), "03/11 16:50"), 0, "another date separator"},
