@@ -19,7 +19,6 @@ class MessageCap final {
 public:
     // True while the fault just counted is to be told.
     bool Count() { return ++m_count <= kShownMessages; }
-    std::int64_t Counted() const { return m_count; }
     // "7 more problems not shown" (with the singular and plural given), or
     // empty when every fault was told.
     std::string Untold(std::string_view one, std::string_view many) const;
