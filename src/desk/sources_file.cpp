@@ -1,5 +1,8 @@
 #include "desk/sources_file.h"
 
+#include "base/line_reader.h"
+#include "base/messages.h"
+
 #include <array>
 #include <cstdlib>
 #include <filesystem>
@@ -16,10 +19,6 @@ namespace {
 // file may be anything at all.
 constexpr std::size_t kMaxLineBytes = 4096;
 
-// Past this many, a file that is no settings file at all would bury the
-// messages that matter under one for each of its lines.
-constexpr int kMaxMessages = 20;
-
 std::string_view Trim(std::string_view s)
 {
     constexpr std::string_view kSpace = " \t\r\n\v\f";
@@ -30,30 +29,19 @@ std::string_view Trim(std::string_view s)
     return s.substr(first, s.find_last_not_of(kSpace) - first + 1);
 }
 
-enum class LineRead { Line, TooLong, End };
-
-// Reads the next line into `line`, without its '\n'; a '\r' before that is part
-// of the line end too, and is not counted in its length. Only the first
-// kMaxLineBytes bytes are kept, the whole of any line that is not too long, so a
-// line of any length costs no more memory than that.
-LineRead ReadLine(std::streambuf& in, std::string& line)
+// The host as a message may quote it: a password before its '@' (after a
+// scheme, if any) becomes "***", so that a refused setting does not put the
+// user's password on the screen or into a log.
+std::string WithoutPassword(std::string_view host)
 {
-    using Traits = std::char_traits<char>;
-    line.clear();
-    auto c = in.sbumpc();
-    if (Traits::eq_int_type(c, Traits::eof())) {
-        return LineRead::End;
+    const auto scheme = host.find("://");
+    const std::size_t start = scheme == std::string_view::npos ? 0 : scheme + 3;
+    const auto at = host.rfind('@');
+    const auto colon = host.find(':', start);
+    if (at == std::string_view::npos || at < start || colon > at) {
+        return std::string(host);
     }
-    std::size_t length = 0;
-    bool lastIsCr = false;
-    for (; !Traits::eq_int_type(c, Traits::eof()) && Traits::to_char_type(c) != '\n'; c = in.sbumpc()) {
-        if (line.size() < kMaxLineBytes) {
-            line.push_back(Traits::to_char_type(c));
-        }
-        ++length;
-        lastIsCr = Traits::to_char_type(c) == '\r';
-    }
-    return length - (lastIsCr ? 1 : 0) > kMaxLineBytes ? LineRead::TooLong : LineRead::Line;
+    return std::string(host.substr(0, colon + 1)).append("***").append(host.substr(at));
 }
 
 std::string KeyList()
@@ -134,7 +122,8 @@ private:
             return "unknown key '" + std::string(key) + "'; the keys are " + KeyList();
         }
         if (const auto problem = HostProblem(value)) {
-            return "invalid host '" + std::string(value) + "' for " + std::string(key) + ": " + std::string(*problem);
+            return "invalid host '" + WithoutPassword(value) + "' for " + std::string(key) + ": "
+                + std::string(*problem);
         }
         m_sources.SetHost(*source, std::string(value));
         return std::nullopt;
@@ -162,10 +151,16 @@ std::string SourcesFilePath()
 Sources LoadSources(const std::string& path, const std::function<void(const std::string&)>& message)
 {
     Sources sources = DefaultSources();
-    int problems = 0;
+    MessageCap cap;
+    // The path and the lines are the user's bytes, and go to a terminal.
+    const auto tell = [&](const std::string& where, std::string_view what) {
+        if (message) {
+            message(PrintableText("sources.ini: " + path + where + ": " + std::string(what)));
+        }
+    };
     const auto report = [&](const std::string& where, std::string_view what) {
-        if (message && ++problems <= kMaxMessages) {
-            message("sources.ini: " + path + where + ": " + std::string(what));
+        if (cap.Count()) {
+            tell(where, what);
         }
     };
 
@@ -181,7 +176,7 @@ Sources LoadSources(const std::string& path, const std::function<void(const std:
     SettingsReader reader(sources);
     std::string raw;
     for (int number = 1;; ++number) {
-        const LineRead read = ReadLine(*file.rdbuf(), raw);
+        const LineRead read = ReadBoundedLine(*file.rdbuf(), raw, kMaxLineBytes);
         if (read == LineRead::End) {
             break;
         }
@@ -192,10 +187,8 @@ Sources LoadSources(const std::string& path, const std::function<void(const std:
             report(":" + std::to_string(number), *fault);
         }
     }
-    if (problems > kMaxMessages) {
-        const int more = problems - kMaxMessages;
-        message("sources.ini: " + path + ": " + std::to_string(more) + (more == 1 ? " more problem" : " more problems")
-            + " not shown");
+    if (const std::string untold = cap.Untold("problem", "problems"); !untold.empty()) {
+        tell("", untold);
     }
     return sources;
 }

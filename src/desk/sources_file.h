@@ -16,8 +16,10 @@ std::string SourcesFilePath();
 // Reads the [sources] section of the file, skipping a UTF-8 byte-order mark at
 // its start. A missing file or key gives the default; a malformed line, or one
 // over 4096 bytes, is reported through `message` (naming the file and the line)
-// and gives the default for that source. Past 20 reports, one last message says
-// how many more there were.
+// and gives the default for that source. Past kShownMessages reports, one last
+// message says how many more there were. A message never shows a password
+// (a refused "user:secret@host" reads "user:***@host"), and control bytes in
+// it are escaped, as a terminal would act on them.
 Sources LoadSources(const std::string& path, const std::function<void(const std::string&)>& message);
 
 // The text of a settings file with the [sources] section holding the hosts.

@@ -160,5 +160,7 @@ int main(int argc, char** argv)
         return Transfer(options);
     }
     const StartUp start = ReadRunStartUp(options);
-    return options.script ? RunScript(options.script, options.raw, start) : RunLive(start, options.raw);
+    const int status = options.script ? RunScript(options.script, options.raw, start) : RunLive(start, options.raw);
+    FinishHistory("yanchuan-headless", start, [](const std::string& problem) { std::cerr << problem << std::endl; });
+    return status;
 }

@@ -58,31 +58,42 @@ std::string ExportCsv(LotteryKind kind, std::span<const HistoryDraw> draws, cons
     return text;
 }
 
+void CsvReader::Take(std::string_view line, CsvImport& into)
+{
+    ++m_number;
+    if (line.ends_with('\r')) {
+        line.remove_suffix(1);
+    }
+    if (m_number == 1 && (line.empty() || line[0] < '0' || line[0] > '9')) {
+        return;
+    }
+    std::vector<std::string> cells = SplitFields(line, m_toGbk);
+    RowCheck check = CheckDrawRow(m_kind, cells);
+    if (check.WellFormed()) {
+        into.rows.push_back(std::move(cells));
+    } else {
+        into.skipped.push_back(CsvSkip {m_number, std::move(check.problem)});
+    }
+}
+
+void CsvReader::TakeTooLong(CsvImport& into)
+{
+    ++m_number;
+    into.skipped.push_back(
+        CsvSkip {m_number, "the line is longer than " + std::to_string(kMaxCsvLineBytes) + " bytes"});
+}
+
 CsvImport ParseCsv(LotteryKind kind, std::string_view text, const TextConversion& toGbk)
 {
     CsvImport result;
-    std::int64_t number = 0;
+    CsvReader reader(kind, toGbk);
     for (std::size_t start = 0; start < text.size();) {
         std::size_t end = text.find('\n', start);
         if (end == std::string_view::npos) {
             end = text.size();
         }
-        std::string_view line = text.substr(start, end - start);
+        reader.Take(text.substr(start, end - start), result);
         start = end + 1;
-        ++number;
-        if (line.ends_with('\r')) {
-            line.remove_suffix(1);
-        }
-        if (number == 1 && (line.empty() || line[0] < '0' || line[0] > '9')) {
-            continue;
-        }
-        std::vector<std::string> cells = SplitFields(line, toGbk);
-        RowCheck check = CheckDrawRow(kind, cells);
-        if (check.WellFormed()) {
-            result.rows.push_back(std::move(cells));
-        } else {
-            result.skipped.push_back(CsvSkip {number, std::move(check.problem)});
-        }
     }
     return result;
 }

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // Draws to and from CSV text: a header line, then one line a draw, its cells
@@ -40,8 +41,33 @@ struct CsvImport {
     std::vector<CsvSkip> skipped;
 };
 
-// A first line that does not begin with a digit is the header. Lines end in
-// LF or CR LF; a last line without one counts as well.
+// No draw's line comes near this length; a longer one is no draw, and the file
+// may be anything at all.
+inline constexpr std::size_t kMaxCsvLineBytes = 1024;
+
+// Takes a CSV file one line at a time, so that a file of any size is read in
+// pieces. A first line that does not begin with a digit is the header.
+class CsvReader final {
+public:
+    explicit CsvReader(LotteryKind kind, TextConversion toGbk = KeepText)
+        : m_kind(kind)
+        , m_toGbk(std::move(toGbk))
+    { }
+
+    // Adds the next line, without its LF (a CR before it is dropped here), to
+    // the rows or the skipped lines of `into`.
+    void Take(std::string_view line, CsvImport& into);
+    // Skips the next line, which was longer than kMaxCsvLineBytes.
+    void TakeTooLong(CsvImport& into);
+
+private:
+    LotteryKind m_kind;
+    TextConversion m_toGbk;
+    std::int64_t m_number = 0;
+};
+
+// The whole text at once. Lines end in LF or CR LF; a last line without one
+// counts as well.
 CsvImport ParseCsv(LotteryKind kind, std::string_view text, const TextConversion& toGbk = KeepText);
 
 } // namespace yanchuan

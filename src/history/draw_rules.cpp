@@ -17,17 +17,21 @@ struct DrawShape {
     int lastOfDay; // 0 where the period number runs on from day to day
     std::size_t cells; // columns 1 to the last
     std::size_t numbers;
+    // The draw time of the last column, as the reader cuts it from a real page
+    // (Y, M, D, h and m each one digit of the year, month, day, hour and
+    // minute; the rest as it stands); empty where the row has none.
+    std::string_view timeForm;
 };
 
 // clang-format off
 constexpr std::array<DrawShape, 6> kShapes = {{
-    // kind                    date  separator  number  last of day  cells  numbers
-    {LotteryKind::Pk10,         0,   "",        6,         0,        12,    10},
-    {LotteryKind::Chongqing,    6,   "",        3,       120,         7,     5},
-    {LotteryKind::VietFive,     8,   "-",       3,       288,         6,     5},
-    {LotteryKind::IndoFive,     8,   "-",       3,       288,         6,     5},
-    {LotteryKind::VietOne,      8,   "-",       4,      1440,         6,     5},
-    {LotteryKind::IndoOne,      8,   "-",       4,      1440,         6,     5},
+    // kind                    date  separator  number  last of day  cells  numbers  draw time
+    {LotteryKind::Pk10,         0,   "",        6,         0,        12,    10,      "YYYY-MM-DD hh:mm"},
+    {LotteryKind::Chongqing,    6,   "",        3,       120,         7,     5,      "MM-DD hh:mm"},
+    {LotteryKind::VietFive,     8,   "-",       3,       288,         6,     5,      ""},
+    {LotteryKind::IndoFive,     8,   "-",       3,       288,         6,     5,      ""},
+    {LotteryKind::VietOne,      8,   "-",       4,      1440,         6,     5,      ""},
+    {LotteryKind::IndoOne,      8,   "-",       4,      1440,         6,     5,      ""},
 }};
 // clang-format on
 
@@ -138,6 +142,48 @@ std::string CheckPlaces(std::span<const std::string> cells, HistoryDraw& draw)
     return {};
 }
 
+// The last column's draw time, or why it is none. It is kept as the row shows
+// it, so it must be a time of the form the page gives, not any bytes a page
+// or a file put there. An empty cell is a row whose page held no time for the
+// draw, which says nothing against its numbers.
+std::string CheckDrawTime(const DrawShape& shape, std::string_view text)
+{
+    const std::string problem = ColumnProblem(shape.cells, "a draw time " + std::string(shape.timeForm));
+    if (text.empty()) {
+        return {};
+    }
+    if (text.size() != shape.timeForm.size()) {
+        return problem;
+    }
+    // Without a year, the date is taken in a leap year, so that February 29 passes.
+    int year = 2000;
+    std::array<int, 5> fields {}; // month, day, hour, minute, and the year's digits
+    constexpr std::string_view kLetters = "MDhmY";
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const std::size_t field = kLetters.find(shape.timeForm[i]);
+        if (field == std::string_view::npos) {
+            if (text[i] != shape.timeForm[i]) {
+                return problem;
+            }
+            continue;
+        }
+        if (text[i] < '0' || text[i] > '9') {
+            return problem;
+        }
+        fields[field] = fields[field] * 10 + (text[i] - '0');
+    }
+    if (shape.timeForm.find('Y') != std::string_view::npos) {
+        year = fields[4];
+    }
+    using namespace std::chrono;
+    const year_month_day date {
+        std::chrono::year {year}, month {static_cast<unsigned>(fields[0])}, day {static_cast<unsigned>(fields[1])}};
+    if (!date.ok() || fields[2] > 23 || fields[3] > 59) {
+        return problem;
+    }
+    return {};
+}
+
 } // namespace
 
 std::size_t NumberCount(LotteryKind kind) { return ShapeOf(kind).numbers; }
@@ -163,8 +209,11 @@ RowCheck CheckDrawRow(LotteryKind kind, std::span<const std::string> cells)
             check.problem = CheckDigits(cells, check.draw);
         }
     }
-    if (check.problem.empty() && shape.cells > shape.numbers + 1) {
-        check.draw.kept = cells.back();
+    if (check.problem.empty() && !shape.timeForm.empty()) {
+        check.problem = CheckDrawTime(shape, cells.back());
+        if (check.problem.empty()) {
+            check.draw.kept = cells.back();
+        }
     }
     return check;
 }
@@ -201,7 +250,7 @@ std::vector<std::string> DrawCells(LotteryKind kind, const HistoryDraw& draw)
     for (std::size_t i = 0; i < shape.numbers; ++i) {
         cells.push_back(Padded(draw.numbers[i], kind == LotteryKind::Pk10 ? 2 : 1));
     }
-    if (shape.cells > shape.numbers + 1) {
+    if (!shape.timeForm.empty()) {
         cells.push_back(draw.kept);
     }
     return cells;

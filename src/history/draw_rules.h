@@ -25,7 +25,8 @@ struct HistoryDraw {
     PeriodKey key = 0;
     // The five digits, or the numbers of places 1 to 10; the rest are 0.
     std::array<std::uint8_t, 10> numbers {};
-    // Chongqing's column 7 or Pk10's column 12, as it stood; empty for the rest.
+    // Chongqing's column 7 or Pk10's column 12, the draw time as it stood
+    // (empty, or of the form the page gives); empty for the rest.
     std::string kept;
 
     friend bool operator==(const HistoryDraw&, const HistoryDraw&) = default;

@@ -157,16 +157,13 @@ DbResult<std::int64_t> SchemaVersion(Database& db)
 }
 
 // Reads the schema, which a file of anything but a database fails at once,
-// sets the connection up and brings the schema up to this version.
+// sets the connection up and brings the schema up to this version. A file of a
+// newer version is refused before anything is written to it, its journal mode
+// included, so that the version that made it finds it as it left it.
 DbStatus SetUp(Database& db)
 {
-    // WAL lets a reader and the writer go on side by side, and with NORMAL it
-    // syncs at checkpoints only, while a killed process still cannot corrupt it.
-    for (const char* sql :
-        {"SELECT count(*) FROM sqlite_schema", "PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL"}) {
-        if (const DbStatus error = db.Execute(sql)) {
-            return error;
-        }
+    if (const DbStatus error = db.Execute("SELECT count(*) FROM sqlite_schema")) {
+        return error;
     }
     DbResult<std::int64_t> version = SchemaVersion(db);
     if (!version.Ok()) {
@@ -174,6 +171,13 @@ DbStatus SetUp(Database& db)
     }
     if (version.Value() > kSchemaVersion) {
         return DbError {"written by a newer version of yanchuan (schema " + std::to_string(version.Value()) + ")"};
+    }
+    // WAL lets a reader and the writer go on side by side, and with NORMAL it
+    // syncs at checkpoints only, while a killed process still cannot corrupt it.
+    for (const char* sql : {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL"}) {
+        if (const DbStatus error = db.Execute(sql)) {
+            return error;
+        }
     }
     if (version.Value() == kSchemaVersion) {
         return std::nullopt;
@@ -342,13 +346,16 @@ private:
         return transaction.Commit();
     }
 
-    // Each lottery of a failed batch is told once.
+    // Each lottery of a failed batch is told once, with all it lost.
     void Fail(const std::vector<Queued>& batch, const DbError& error)
     {
         for (const Queued& queued : batch) {
-            if (std::ranges::none_of(
-                    m_failures, [&](const ForecastFailure& failure) { return failure.kind == queued.kind; })) {
-                m_failures.push_back({queued.kind, error});
+            auto failure = std::ranges::find(m_failures, queued.kind, &ForecastFailure::kind);
+            if (failure == m_failures.end()) {
+                failure = m_failures.insert(failure, {queued.kind, error});
+            }
+            for (const ForecastStep& step : queued.steps) {
+                ++(step.close ? failure->closed : failure->made);
             }
         }
     }

@@ -49,10 +49,13 @@ struct ForecastStep {
     std::string madeAt;
 };
 
-// Queued forecast steps that could not be kept.
+// Queued forecast steps of one lottery that could not be kept.
 struct ForecastFailure {
     LotteryKind kind = LotteryKind::IndoOne;
-    DbError error;
+    DbError error; // the first batch's
+    // The forecasts made and the closes of forecasts that were lost.
+    std::int64_t made = 0;
+    std::int64_t closed = 0;
 };
 
 // How a lottery's forecasts were closed, over all time.

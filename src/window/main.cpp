@@ -60,5 +60,7 @@ int main(int argc, char** argv)
     MainWindow window(desk);
     window.show();
     desk.OnMainWindowCreated();
-    return app.exec();
+    const int status = app.exec();
+    FinishHistory("yanchuan", start, [](const std::string& problem) { std::cerr << problem << '\n'; });
+    return status;
 }

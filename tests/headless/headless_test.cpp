@@ -1,3 +1,4 @@
+#include "history/sqlite.h"
 #include "support/page_server.h"
 #include "support/process.h"
 #include "support/raw_server.h"
@@ -607,6 +608,7 @@ TEST(HeadlessHistory, ExportAndImportRoundTrip)
     const Finished imported = testing::Run(Command {"yanchuan-headless", {"--import", "IndoOne", csv}, "", dataHome});
     EXPECT_EQ(imported.status, 0);
     EXPECT_EQ(imported.out, "imported 5, skipped 0\n");
+    EXPECT_EQ(imported.err, "5 new, 0 already stored\n");
     const Finished shown
         = RunScript("history IndoOne\n", {"--history", (dir.Path() / "data/yanchuan/history.sqlite3").string()});
     EXPECT_EQ(shown.out, kStoredByFirstPage);
@@ -621,10 +623,69 @@ TEST(HeadlessHistory, ExportAndImportRoundTrip)
     EXPECT_NE(again.err.find("line 4: "), std::string::npos) << again.err;
     EXPECT_NE(again.err.find("history: IndoOne 20260311-0590 changed from 9,9,9,1,9 to 1,1,1,1,1\n"), std::string::npos)
         << again.err;
+    EXPECT_TRUE(again.err.ends_with("\n1 new, 1 already stored\n")) << again.err;
     const Finished missing
         = testing::Run(Command {"yanchuan-headless", {"--import", "IndoOne", csv + ".gone"}, "", dataHome});
     EXPECT_EQ(missing.status, 2);
     EXPECT_NE(missing.err.find(csv + ".gone"), std::string::npos) << missing.err;
+}
+
+// A file that never ends, or is no file, is refused before it is read; a file
+// of a great many faulty lines, one of them of megabytes, is read in pieces
+// and names only the first twenty.
+TEST(HeadlessHistory, ImportRefusesWhatIsNoFileAndNamesTwentySkippedLines)
+{
+    const TempDir dir;
+    const std::vector<std::string> history = {"--history", (dir.Path() / "history.sqlite3").string()};
+    const auto import = [&](const std::string& file) {
+        std::vector<std::string> args = {"--import", "Pk10", file};
+        args.insert(args.end(), history.begin(), history.end());
+        return testing::Run(Command {"yanchuan-headless", args, "", {}});
+    };
+    for (const std::string& file : {dir.Path().string(), std::string("/dev/zero")}) {
+        SCOPED_TRACE(file);
+        const Finished refused = import(file);
+        EXPECT_EQ(refused.status, 2);
+        EXPECT_EQ(refused.out, "");
+        EXPECT_EQ(refused.err, "yanchuan-headless: cannot read " + file + ": it is not a regular file\n");
+    }
+
+    std::string text = "period,first\n" + std::string(8 << 20, '1') + "\n";
+    for (int i = 0; i < 5000; ++i) {
+        text += "504719,01,02\n";
+    }
+    text += "504719,03,07,10,01,05,09,02,06,08,04,2026-03-11 09:57\n";
+    const Finished many = import(dir.Write("many.csv", text).string());
+    EXPECT_EQ(many.status, 1);
+    EXPECT_EQ(many.out, "imported 1, skipped 5001\n");
+    std::string expected = "line 2: the line is longer than 1024 bytes\n";
+    for (int line = 3; line <= 21; ++line) {
+        expected += "line " + std::to_string(line) + ": 3 cells instead of 12\n";
+    }
+    EXPECT_EQ(many.err, expected + "4981 more skipped lines not shown\n1 new, 0 already stored\n");
+}
+
+// Forecasts are kept off the desk's thread; those still queued when the history
+// is locked at the end are lost, and the program says so as it ends.
+TEST(HeadlessHistory, ForecastsThatCannotBeKeptAtTheEndAreTold)
+{
+    const PageServer server(testing::Pages({{std::string(kOffshoreOnePath), FirstHistoryPage()}}));
+    ASSERT_GT(server.Port(), 0);
+    const TempDir dir;
+    const std::string file = (dir.Path() / "history.sqlite3").string();
+    ASSERT_EQ(RunScript("history IndoOne\n", {"--history", file}).status, 0);
+
+    DbResult<Database> other = Database::Open(file, 0);
+    ASSERT_TRUE(other.Ok());
+    ASSERT_FALSE(other.Value().Begin());
+    const Finished run
+        = RunScript("source indo " + server.Host() + "\nnow 2026-03-11 09:55:05\nread IndoOne\nanalyse IndoOne\n",
+            {"--history", file});
+    other.Value().Rollback();
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(run.err.ends_with("yanchuan-headless: history: IndoOne: 1 forecast could not be kept: "
+                                  "database is locked\n"))
+        << run.err;
 }
 
 // A history file that cannot be made is said once; the script runs without one.

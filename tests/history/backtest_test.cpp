@@ -48,9 +48,9 @@ TEST(Backtest, ChongqingAndFiveMinuteDaysEndAtTheirOwnLastPeriod)
 {
     const auto chongqing = Draws(LotteryKind::Chongqing,
         {
-            {"260311119", "1", "1", "1", "1", "1", "23:55"}, // kills 1: failed
-            {"260311120", "0", "0", "0", "0", "1", "00:00"}, // kills 0: failed by the next day's 001
-            {"260312001", "0", "0", "0", "0", "0", "00:05"},
+            {"260311119", "1", "1", "1", "1", "1", "03-11 23:55"}, // kills 1: failed
+            {"260311120", "0", "0", "0", "0", "1", "03-12 00:00"}, // kills 0: failed by the next day's 001
+            {"260312001", "0", "0", "0", "0", "0", "03-12 00:05"},
         });
     ExpectResult(Backtest(LotteryKind::Chongqing, chongqing), 0, 2, 2);
 

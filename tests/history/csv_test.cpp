@@ -10,43 +10,25 @@ namespace {
 
 using Cells = std::vector<std::string>;
 
-// One GBK character and its UTF-8 form, to show which side of each conversion a text is on.
-constexpr std::string_view kGbkWait = "\xB4\xFD";
-constexpr std::string_view kUtf8Wait = "\xE5\xBE\x85";
-
-std::string Swap(std::string_view text, std::string_view from, std::string_view to)
-{
-    std::string result(text);
-    for (std::size_t at = result.find(from); at != std::string::npos; at = result.find(from, at + to.size())) {
-        result.replace(at, from.size(), to);
-    }
-    return result;
-}
-
-std::string ToUtf8(std::string_view gbk) { return Swap(gbk, kGbkWait, kUtf8Wait); }
-std::string ToGbk(std::string_view utf8) { return Swap(utf8, kUtf8Wait, kGbkWait); }
-
 TEST(Csv, ExportThenImportGivesTheSameDraws)
 {
     const std::vector<Cells> rows = {
         {"100000", "01", "02", "03", "04", "05", "06", "07", "08", "09", "10", "2026-03-11 09:07"},
-        {"100001", "10", "09", "08", "07", "06", "05", "04", "03", "02", "01", std::string(kGbkWait)},
+        {"100001", "10", "09", "08", "07", "06", "05", "04", "03", "02", "01", "2026-03-11 09:12"},
         {"100002", "03", "07", "10", "01", "05", "09", "02", "06", "08", "04", ""},
     };
     std::vector<HistoryDraw> draws;
     for (const Cells& row : rows) {
         draws.push_back(CheckDrawRow(LotteryKind::Pk10, row).draw);
     }
-    const std::string text = ExportCsv(LotteryKind::Pk10, draws, ToUtf8);
+    const std::string text = ExportCsv(LotteryKind::Pk10, draws);
     EXPECT_EQ(text,
         "period,first,second,third,fourth,fifth,sixth,seventh,eighth,ninth,tenth,draw_time\n"
         "100000,01,02,03,04,05,06,07,08,09,10,2026-03-11 09:07\n"
-        "100001,10,09,08,07,06,05,04,03,02,01,"
-            + std::string(kUtf8Wait)
-            + "\n"
-              "100002,03,07,10,01,05,09,02,06,08,04,\n");
+        "100001,10,09,08,07,06,05,04,03,02,01,2026-03-11 09:12\n"
+        "100002,03,07,10,01,05,09,02,06,08,04,\n");
 
-    const CsvImport imported = ParseCsv(LotteryKind::Pk10, text, ToGbk);
+    const CsvImport imported = ParseCsv(LotteryKind::Pk10, text);
     EXPECT_EQ(imported.rows, rows);
     EXPECT_TRUE(imported.skipped.empty());
 }

@@ -38,6 +38,13 @@ Cells Pk10Row(
     return places;
 }
 
+// The row with another draw time in its last column.
+Cells WithTime(Cells cells, std::string time)
+{
+    cells.back() = std::move(time);
+    return cells;
+}
+
 TEST(DrawRules, WellFormedRowsOfEachKindAndEachMalformedShape)
 {
     using enum LotteryKind;
@@ -51,6 +58,10 @@ TEST(DrawRules, WellFormedRowsOfEachKindAndEachMalformedShape)
         {Chongqing, Cells {"260311120", "0", "0", "0", "0", "0", ""}, 202603110120, "an empty kept column"},
         {Pk10, Pk10Row("504719"), 504719, "ten distinct places"},
         {Pk10, Pk10Row("000001"), 1, "a period of leading zeros"},
+        {Chongqing, WithTime(ChongqingRow("240229001"), "02-29 00:00"), 202402290001, "Chongqing's time on a leap day"},
+        {Chongqing, WithTime(ChongqingRow("260311042"), "12-31 23:59"), 202603110042, "the year's last minute"},
+        {Pk10, WithTime(Pk10Row("504719"), "2024-02-29 23:59"), 504719, "Pk10's time on a leap day"},
+        {Pk10, WithTime(Pk10Row("504719"), ""), 504719, "Pk10's empty time"},
 
         {IndoOne, Digits("20260311-0000"), 0, "number 0"},
         {IndoOne, Digits("20260311-1441"), 0, "past the day's last minute"},
@@ -83,6 +94,25 @@ TEST(DrawRules, WellFormedRowsOfEachKindAndEachMalformedShape)
         {Pk10, Pk10Row("504719", {"3", "07", "10", "01", "05", "09", "02", "06", "08", "04"}), 0, "one digit"},
         {Pk10, Pk10Row("504719", {"003", "07", "10", "01", "05", "09", "02", "06", "08", "04"}), 0, "three digits"},
         {Pk10, Cells {"504719", "03", "07", "10", "01", "05", "09", "02", "06", "08", "04"}, 0, "no kept column"},
+
+        // The draw time is kept as it stands, so only a time of the page's form is.
+        {Chongqing, WithTime(ChongqingRow("260311042"), std::string(10 << 20, '1')), 0, "a time of 10 MB"},
+        {Chongqing, WithTime(ChongqingRow("260311042"), std::string("03-11 16:50").replace(5, 1, 1, '\0')), 0,
+            "a NUL in the time"},
+        {Chongqing, WithTime(ChongqingRow("260311042"), "2026-03-11 "), 0, "a Chongqing time with the year"},
+        {Chongqing, WithTime(ChongqingRow("260311042"), "03-11 16:5"), 0, "a Chongqing time cut short"},
+        {Chongqing, WithTime(ChongqingRow("260311042"), "03/11 16:50"), 0, "another date separator"},
+        {Chongqing, WithTime(ChongqingRow("260311042"), "13-11 16:50"), 0, "a Chongqing time in month 13"},
+        {Chongqing, WithTime(ChongqingRow("260311042"), "02-30 16:50"), 0, "a Chongqing time on February 30"},
+        {Chongqing, WithTime(ChongqingRow("260311042"), "03-11 16:60"), 0, "minute 60"},
+        {Chongqing, WithTime(ChongqingRow("260311042"), "\xB4\xFD"), 0, "a word for the time"},
+        {Pk10, WithTime(Pk10Row("504719"), "20261399"), 0, "a Pk10 time of digits only"},
+        {Pk10, WithTime(Pk10Row("504719"), "2026-13-11 09:57"), 0, "a Pk10 time in month 13"},
+        {Pk10, WithTime(Pk10Row("504719"), "2025-02-29 09:57"), 0, "a Pk10 time on February 29 of a common year"},
+        {Pk10, WithTime(Pk10Row("504719"), "2026-03-11 24:00"), 0, "hour 24"},
+        {Pk10, WithTime(Pk10Row("504719"), "2026-03-11 9:57 "), 0, "an hour of one digit"},
+        {Pk10, WithTime(Pk10Row("504719"), "2026-03-11 09:57:00"), 0, "a Pk10 time with seconds"},
+        {Pk10, WithTime(Pk10Row("504719"), "04"), 0, "an eleventh place where the time belongs"},
     };
     for (const RowCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -111,6 +141,10 @@ TEST(DrawRules, TellsWhyARowIsNoDraw)
         CheckDrawRow(LotteryKind::Pk10, Pk10Row("504719", {"03", "07", "10", "01", "05", "09", "02", "06", "08", "07"}))
             .problem,
         "column 11 repeats an earlier number");
+    EXPECT_EQ(CheckDrawRow(LotteryKind::Chongqing, WithTime(ChongqingRow("260311042"), "20261399")).problem,
+        "column 7 is not a draw time MM-DD hh:mm");
+    EXPECT_EQ(CheckDrawRow(LotteryKind::Pk10, WithTime(Pk10Row("504719"), "20261399")).problem,
+        "column 12 is not a draw time YYYY-MM-DD hh:mm");
 }
 
 TEST(DrawRules, NextPeriodRunsOverDayMonthAndYearEnds)

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <sys/resource.h>
@@ -117,7 +118,7 @@ TEST_F(HistoryStoreTest, KeepsEveryCellOfEachKindAcrossReopening)
     const std::vector<std::pair<LotteryKind, Cells>> rows = {
         {LotteryKind::Pk10, {"504719", "10", "07", "03", "01", "05", "09", "02", "06", "08", "04", "2026-03-11 09:57"}},
         {LotteryKind::Chongqing, {"260311042", "0", "8", "1", "4", "9", "03-11 16:50"}},
-        {LotteryKind::Chongqing, {"260311043", "9", "9", "9", "9", "9", "\xB4\xFD"}},
+        {LotteryKind::Chongqing, {"260311043", "9", "9", "9", "9", "9", ""}},
         {LotteryKind::IndoFive, {"20260311-118", "0", "0", "0", "0", "0"}},
     };
     {
@@ -139,13 +140,13 @@ TEST_F(HistoryStoreTest, KeepsEveryCellOfEachKindAcrossReopening)
 TEST_F(HistoryStoreTest, AChangedDrawIsReportedAndNotReplaced)
 {
     HistoryStore store = OpenOrFail(m_file);
-    const Cells first {"504719", "03", "07", "10", "01", "05", "09", "02", "06", "08", "04", "09:57"};
+    const Cells first {"504719", "03", "07", "10", "01", "05", "09", "02", "06", "08", "04", "2026-03-11 09:57"};
     Cells changed = first;
     std::swap(changed[1], changed[2]);
     // A different kept column alone is no change; a read that shows the same
     // changed draw on several rows reports it once.
     Cells otherTime = first;
-    otherTime.back() = "09:58";
+    otherTime.back() = "2026-03-11 09:58";
     ASSERT_TRUE(store.Record(LotteryKind::Pk10, std::vector<Cells> {first}).Ok());
 
     const DbResult<Recorded> recorded
@@ -251,18 +252,30 @@ TEST(HistoryStore, InMemoryStoresWithoutAFile)
     EXPECT_EQ(store.Value().Newest(LotteryKind::IndoOne).Value().size(), 5U);
 }
 
-TEST_F(HistoryStoreTest, RefusesAFileOfANewerSchema)
+std::string FileBytes(const std::filesystem::path& file)
 {
-    OpenOrFail(m_file);
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A newer version's file is left byte for byte as it was, in the journal mode
+// it was made in, for that version to open again.
+TEST_F(HistoryStoreTest, RefusesAFileOfANewerSchemaWithoutChangingIt)
+{
+    std::filesystem::create_directories(m_file.parent_path());
     {
         DbResult<Database> db = Database::Open(m_file.string(), 100);
         ASSERT_TRUE(db.Ok());
-        ASSERT_FALSE(db.Value().Execute("PRAGMA user_version = 3"));
+        ASSERT_FALSE(db.Value().Execute("CREATE TABLE draws (kind INTEGER); PRAGMA user_version = 3"));
     }
+    const std::string before = FileBytes(m_file);
+    ASSERT_FALSE(before.empty());
     const DbResult<HistoryStore> store = HistoryStore::Open(m_file);
     ASSERT_FALSE(store.Ok());
     EXPECT_NE(store.Error().message.find("newer version of yanchuan (schema 3)"), std::string::npos)
         << store.Error().message;
+    EXPECT_TRUE(FileBytes(m_file) == before) << "the refused file was changed";
+    EXPECT_FALSE(std::filesystem::exists(m_file.string() + "-wal"));
 }
 
 // A file as the first version left it: its draws and forecasts stay, and its
@@ -344,11 +357,14 @@ TEST_F(HistoryStoreTest, AFileLockedByAnotherWriterFailsTheCallAndTheNextOneTrie
     EXPECT_TRUE(store.RecordForecast(LotteryKind::IndoOne, "line", "2026-03-11 09:50:00").has_value());
     // Queued forecasts that cannot be kept are told, each lottery once.
     store.QueueForecasts(LotteryKind::IndoOne, {{std::nullopt, "a", "2026-03-11 09:50:00"}});
-    store.QueueForecasts(LotteryKind::IndoOne, {{std::nullopt, "b", "2026-03-11 09:50:00"}});
+    store.QueueForecasts(
+        LotteryKind::IndoOne, {{ForecastOutcome::Held, {}, {}}, {std::nullopt, "b", "2026-03-11 09:50:00"}});
     EXPECT_TRUE(store.NewestForecasts(LotteryKind::IndoOne, 1).Value().empty());
     const std::vector<ForecastFailure> failures = store.TakeForecastFailures();
     ASSERT_EQ(failures.size(), 1U);
     EXPECT_EQ(failures[0].kind, LotteryKind::IndoOne);
+    EXPECT_EQ(failures[0].made, 2);
+    EXPECT_EQ(failures[0].closed, 1);
     EXPECT_NE(failures[0].error.message.find("database is locked"), std::string::npos) << failures[0].error.message;
     EXPECT_TRUE(store.TakeForecastFailures().empty());
     // Reading goes on beside the writer, and so does opening.

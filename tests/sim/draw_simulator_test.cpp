@@ -251,13 +251,55 @@ TEST_F(DrawSimulatorTest, LogsOneLinePerRequest)
     fetch.FetchPage(Url(*simulator, SourceId::Pk10, "/bulletin/trax.html"));
     const std::vector<std::string> lines = Log();
     ASSERT_EQ(lines.size(), 4u);
-    // The minute's draw at 10:15:00 shows as pending for 8 seconds.
+    // The minute's draw at 10:15:00 shows as pending for 8 seconds, above the
+    // draw of 10:14, the newest with its numbers.
     EXPECT_EQ(lines[0].rfind("2026-03-11 10:15:03 indo GET /others/draw_ffc.php 200 ", 0), 0u) << lines[0];
-    EXPECT_TRUE(lines[0].ends_with(" bytes pending")) << lines[0];
+    EXPECT_TRUE(lines[0].ends_with(" bytes newest 20260311-0614 pending")) << lines[0];
     EXPECT_EQ(lines[1].rfind("2026-03-11 10:15:03 viet GET /nothing 404 ", 0), 0u) << lines[1];
     EXPECT_EQ(lines[2].rfind("2026-03-11 10:15:08 indo GET /others/draw_ffc.php 200 ", 0), 0u) << lines[2];
-    EXPECT_TRUE(lines[2].ends_with(" bytes")) << lines[2];
+    EXPECT_TRUE(lines[2].ends_with(" bytes newest 20260311-0615")) << lines[2];
     EXPECT_EQ(lines[3], "2026-03-11 10:15:08 pk10 GET /bulletin/trax.html dropped");
+}
+
+// Each offshore service keeps its newest draw pending for a time of its own,
+// set by a control on any port, and the log names the newest draw each page
+// showed, so that a soak can tell which draw a read could show.
+TEST_F(DrawSimulatorTest, PendingControlSetsEachServicesOwnPendingTime)
+{
+    StartSimulator(AnyPorts());
+    ASSERT_TRUE(simulator->SetNow(kMorning));
+    EXPECT_EQ(Get(*simulator, SourceId::Chongqing, "/_sim/pending?source=viet&seconds=0"),
+        (std::pair {200, std::string("viet shows its newest draws as pending for 0 s\n")}));
+    EXPECT_TRUE(simulator->SetPending(SourceId::Indo, 30s));
+    const auto fetchAt = [&](const DateTime& now, SourceId source) {
+        EXPECT_TRUE(simulator->SetNow(now));
+        return fetch.FetchPage(Url(*simulator, source, "/others/draw_ffc.php"));
+    };
+    const DrawBook& book = simulator->Book();
+    EXPECT_EQ(fetchAt(kMorning, SourceId::Viet), RenderPage(book, LotteryKind::VietOne, ToSimTime(kMorning), 0));
+    constexpr DateTime kLater {2026, 3, 11, 10, 15, 20};
+    EXPECT_EQ(fetchAt(kLater, SourceId::Indo), RenderPage(book, LotteryKind::IndoOne, ToSimTime(kLater), 30));
+    constexpr DateTime kPast {2026, 3, 11, 10, 15, 30};
+    EXPECT_EQ(fetchAt(kPast, SourceId::Indo), RenderPage(book, LotteryKind::IndoOne, ToSimTime(kPast), 30));
+    fetch.FetchPage(Url(*simulator, SourceId::Pk10, "/bulletin/trax.html"));
+    fetch.FetchPage(Url(*simulator, SourceId::Chongqing, "/Game/GetNum.aspx?iType=3"));
+
+    const std::vector<std::string> lines = Log();
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_TRUE(lines[1].ends_with(" bytes newest 20260311-0615")) << lines[1];
+    EXPECT_TRUE(lines[2].ends_with(" bytes newest 20260311-0614 pending")) << lines[2];
+    EXPECT_TRUE(lines[3].ends_with(" bytes newest 20260311-0615")) << lines[3];
+    EXPECT_TRUE(lines[4].ends_with(" bytes newest 504732")) << lines[4];
+    EXPECT_TRUE(lines[5].ends_with(" bytes newest 260311025")) << lines[5];
+
+    for (const char* bad : {"/_sim/pending?source=chongqing&seconds=5", "/_sim/pending?source=pk10&seconds=0",
+             "/_sim/pending?source=moon&seconds=5", "/_sim/pending?seconds=5", "/_sim/pending?source=indo",
+             "/_sim/pending?source=indo&seconds=-1", "/_sim/pending?source=indo&seconds=3601"}) {
+        EXPECT_EQ(Get(*simulator, SourceId::Indo, bad).first, 400) << bad;
+    }
+    EXPECT_FALSE(simulator->SetPending(SourceId::Pk10, 5s));
+    EXPECT_EQ(fetchAt(kLater, SourceId::Indo), RenderPage(book, LotteryKind::IndoOne, ToSimTime(kLater), 30))
+        << "a refused control changed the pending time";
 }
 
 TEST_F(DrawSimulatorTest, PortInUseIsReported)

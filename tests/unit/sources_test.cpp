@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -182,6 +183,38 @@ TEST(Sources, LoadTakesValidLinesAndReportsEveryOtherByLine)
             EXPECT_EQ(messages[i].rfind(where, 0), 0u) << messages[i];
             EXPECT_NE(messages[i].find(c.reports[i].fragment), std::string::npos) << messages[i];
         }
+    }
+}
+
+// A message quotes the line's bytes, but a refused password stays hidden and
+// no control byte of the file reaches the terminal as it is.
+TEST(Sources, MessagesHidePasswordsAndEscapeControlBytes)
+{
+    TempDir dir;
+    const std::string path = (dir.Path() / "sources.ini").string();
+    dir.Write("sources.ini",
+        "[sources]\n"
+        "indo = user:s3cret@draws.example:8080\n"
+        "viet = http://me:pa:ss@draws.example/\n"
+        "pk10 = user@draws.example\n"
+        "chongqing = \x1b]0;owned\x07\\host\n"
+        "\x1b[2J = x\r\n");
+    std::vector<std::string> messages;
+    LoadSources(path, [&](const std::string& m) { messages.push_back(m); });
+    const std::vector<std::string> expected = {
+        "sources.ini: " + path + ":2: invalid host 'user:***@draws.example:8080' for indo: ",
+        "sources.ini: " + path + ":3: invalid host 'http://me:***@draws.example/' for viet: ",
+        "sources.ini: " + path + ":4: invalid host 'user@draws.example' for pk10: ",
+        "sources.ini: " + path + ":5: invalid host '\\x1b]0;owned\\x07\\\\host' for chongqing: ",
+        "sources.ini: " + path + ":6: unknown key '\\x1b[2J'",
+    };
+    ASSERT_EQ(messages.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_TRUE(messages[i].starts_with(expected[i])) << messages[i];
+        EXPECT_EQ(messages[i].find("s3cret"), std::string::npos) << messages[i];
+        EXPECT_EQ(messages[i].find("pa:ss"), std::string::npos) << messages[i];
+        EXPECT_TRUE(std::ranges::none_of(messages[i], [](unsigned char c) { return c < 0x20 || c == 0x7F; }))
+            << messages[i];
     }
 }
 

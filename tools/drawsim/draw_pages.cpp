@@ -7,8 +7,6 @@ namespace yanchuan::drawsim {
 
 namespace {
 
-bool IsOffshore(LotteryKind kind) { return kind != LotteryKind::Pk10 && kind != LotteryKind::Chongqing; }
-
 // Digits of a period number within the day: 4 for the one-minute lotteries, 3 for the rest.
 int PeriodWidth(LotteryKind kind) { return kind == LotteryKind::IndoOne || kind == LotteryKind::VietOne ? 4 : 3; }
 
@@ -58,12 +56,12 @@ std::string OffshorePage(const DrawBook& book, LotteryKind kind, SimTime now, in
 {
     std::string page = R"({"code":0,"msg":")";
     page.append(gbk::kPageSucceeded).append(R"(","name":")").append(Title(kind)).append(R"(","history":[)");
-    Draw draw = book.Latest(kind, now);
     if (ShowsPending(book, kind, now, pendingSeconds)) {
-        page += OffshoreEntry("-" + Padded(draw.period, PeriodWidth(kind)), "", draw, gbk::kPageAwaitingDraw);
+        const Draw pending = book.Latest(kind, now);
+        page += OffshoreEntry("-" + Padded(pending.period, PeriodWidth(kind)), "", pending, gbk::kPageAwaitingDraw);
         page += ',';
-        draw = book.Previous(draw);
     }
+    Draw draw = NewestShown(book, kind, now, pendingSeconds);
     for (int i = 0; i < kHistoryRows; ++i) {
         if (i > 0) {
             page += ',';
@@ -152,7 +150,7 @@ std::string TimeText(const Draw& draw)
 
 std::string RenderPage(const DrawBook& book, LotteryKind kind, SimTime now, int pendingSeconds)
 {
-    if (IsOffshore(kind)) {
+    if (ListsPendingDraws(kind)) {
         return OffshorePage(book, kind, now, pendingSeconds);
     }
     return kind == LotteryKind::Chongqing ? ChongqingPage(book, now) : Pk10Page(book, now);
@@ -160,7 +158,15 @@ std::string RenderPage(const DrawBook& book, LotteryKind kind, SimTime now, int 
 
 bool ShowsPending(const DrawBook& book, LotteryKind kind, SimTime now, int pendingSeconds)
 {
-    return IsOffshore(kind) && now < book.Latest(kind, now).time + pendingSeconds;
+    return ListsPendingDraws(kind) && now < book.Latest(kind, now).time + pendingSeconds;
+}
+
+bool ListsPendingDraws(LotteryKind kind) { return kind != LotteryKind::Pk10 && kind != LotteryKind::Chongqing; }
+
+Draw NewestShown(const DrawBook& book, LotteryKind kind, SimTime now, int pendingSeconds)
+{
+    const Draw latest = book.Latest(kind, now);
+    return ShowsPending(book, kind, now, pendingSeconds) ? book.Previous(latest) : latest;
 }
 
 } // namespace yanchuan::drawsim

@@ -27,5 +27,10 @@ std::string TimeText(const Draw& draw);
 std::string RenderPage(const DrawBook& book, LotteryKind kind, SimTime now, int pendingSeconds);
 // Whether that page lists its newest draw as pending: a reader fetches it again.
 bool ShowsPending(const DrawBook& book, LotteryKind kind, SimTime now, int pendingSeconds);
+// Whether the lottery's page ever lists a pending draw: the offshore ones do.
+bool ListsPendingDraws(LotteryKind kind);
+// The newest draw that page lists with its numbers: the latest, or the one
+// before it while the latest shows as pending.
+Draw NewestShown(const DrawBook& book, LotteryKind kind, SimTime now, int pendingSeconds);
 
 } // namespace yanchuan::drawsim

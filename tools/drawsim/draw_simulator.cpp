@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <thread>
 #include <vector>
@@ -44,8 +45,8 @@ constexpr std::string_view kAddress = "127.0.0.1";
 // holds one thread at most this long.
 constexpr std::size_t kThreadsPerPort = 4;
 constexpr time_t kKeepAliveSeconds = 2;
-// The longest stall a control may ask for.
-constexpr int kMaxStallSeconds = 3600;
+// The longest stall or pending time a control may ask for.
+constexpr int kMaxControlSeconds = 3600;
 
 const PageRoute* FindRoute(SourceId source, const httplib::Request& request)
 {
@@ -91,6 +92,36 @@ void Answer(httplib::Response& response, int status, const std::string& text)
     response.set_content(text + "\n", "text/plain; charset=utf-8");
 }
 
+// Whether any page of the source lists pending draws.
+bool HasPendingDraws(SourceId source)
+{
+    return std::ranges::any_of(
+        kPageRoutes, [&](const PageRoute& route) { return route.source == source && ListsPendingDraws(route.kind); });
+}
+
+// The source a control names and the seconds it asks for.
+struct ControlArguments {
+    SourceId source;
+    int seconds;
+};
+
+// The control's arguments, or nothing when it was answered with what is wrong with them.
+std::optional<ControlArguments> ReadControlArguments(const httplib::Request& request, httplib::Response& response)
+{
+    const std::string key = request.get_param_value("source");
+    const auto* source = std::ranges::find_if(kAllSources, [&](SourceId s) { return SourceKey(s) == key; });
+    if (source == kAllSources.end()) {
+        Answer(response, 400, "source must be indo, viet, chongqing or pk10");
+        return std::nullopt;
+    }
+    int seconds = 0;
+    if (!ParseValue(request.get_param_value("seconds"), seconds) || seconds < 0 || seconds > kMaxControlSeconds) {
+        Answer(response, 400, "seconds must be a whole number from 0 to " + std::to_string(kMaxControlSeconds));
+        return std::nullopt;
+    }
+    return ControlArguments {*source, seconds};
+}
+
 } // namespace
 
 struct DrawSimulator::Impl {
@@ -98,7 +129,9 @@ struct DrawSimulator::Impl {
         : options(opts)
         , book(opts.seed)
         , manualNow(ToSimTime(SystemClock().CurrentTime()))
-    { }
+    {
+        pendingSeconds.fill(opts.pendingSeconds);
+    }
 
     SimTime CurrentTime() const
     {
@@ -135,6 +168,22 @@ struct DrawSimulator::Impl {
         return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - arrival);
     }
 
+    int PendingSeconds(SourceId source) const
+    {
+        const std::lock_guard lock(mutex);
+        return pendingSeconds[Index(source)];
+    }
+
+    bool SetPending(SourceId source, std::chrono::seconds duration)
+    {
+        if (!HasPendingDraws(source)) {
+            return false;
+        }
+        const std::lock_guard lock(mutex);
+        pendingSeconds[Index(source)] = static_cast<int>(duration.count());
+        return true;
+    }
+
     void SetStall(SourceId source, std::chrono::seconds duration)
     {
         {
@@ -148,12 +197,14 @@ struct DrawSimulator::Impl {
     void ControlNow(const httplib::Request& request, httplib::Response& response);
     void ControlFail(const httplib::Request& request, httplib::Response& response);
     void ControlStall(const httplib::Request& request, httplib::Response& response);
+    void ControlPending(const httplib::Request& request, httplib::Response& response);
 
     SimulatorOptions options;
     DrawBook book;
 
-    mutable std::mutex mutex; // guards the manual clock and the failures
+    mutable std::mutex mutex; // guards the manual clock, the failures and the pending times
     SimTime manualNow;
+    std::array<int, 4> pendingSeconds {}; // by source
     double failureRate = 0;
     std::mt19937_64 failures;
 
@@ -188,12 +239,17 @@ void DrawSimulator::Impl::Handle(SourceId source, const httplib::Request& reques
         ControlFail(request, response);
     } else if (request.path == "/_sim/stall") {
         ControlStall(request, response);
+    } else if (request.path == "/_sim/pending") {
+        ControlPending(request, response);
     } else if (const PageRoute* route = FindRoute(source, request)) {
         const SimTime now = CurrentTime();
-        std::string page = RenderPage(book, route->kind, now, options.pendingSeconds);
-        // A reader fetches a pending page again: the mark tells those fetches
-        // from a second read.
-        const std::string pending = ShowsPending(book, route->kind, now, options.pendingSeconds) ? " pending" : "";
+        const int pendingFor = PendingSeconds(source);
+        std::string page = RenderPage(book, route->kind, now, pendingFor);
+        // Which draw a read could show in its first row, for a soak to count;
+        // and a reader fetches a pending page again: the mark tells those
+        // fetches from a second read.
+        const std::string shown = " newest " + PeriodText(NewestShown(book, route->kind, now, pendingFor))
+            + (ShowsPending(book, route->kind, now, pendingFor) ? " pending" : "");
         if (NextRequestFails()) {
             // The head goes out, then the connection closes before the body.
             response.set_content_provider(page.size(), std::string(route->contentType),
@@ -202,7 +258,7 @@ void DrawSimulator::Impl::Handle(SourceId source, const httplib::Request& reques
         } else {
             response.status = 200;
             response.set_content(std::move(page), std::string(route->contentType));
-            outcome = "200 " + std::to_string(response.body.size()) + " bytes" + pending;
+            outcome = "200 " + std::to_string(response.body.size()) + " bytes" + shown;
         }
     } else {
         Answer(response, 404, "not found");
@@ -265,19 +321,27 @@ void DrawSimulator::Impl::ControlFail(const httplib::Request& request, httplib::
 
 void DrawSimulator::Impl::ControlStall(const httplib::Request& request, httplib::Response& response)
 {
-    const std::string key = request.get_param_value("source");
-    const auto* source = std::ranges::find_if(kAllSources, [&](SourceId s) { return SourceKey(s) == key; });
-    if (source == kAllSources.end()) {
-        Answer(response, 400, "source must be indo, viet, chongqing or pk10");
+    const std::optional<ControlArguments> control = ReadControlArguments(request, response);
+    if (!control) {
         return;
     }
-    int seconds = 0;
-    if (!ParseValue(request.get_param_value("seconds"), seconds) || seconds < 0 || seconds > kMaxStallSeconds) {
-        Answer(response, 400, "seconds must be a whole number from 0 to " + std::to_string(kMaxStallSeconds));
+    SetStall(control->source, std::chrono::seconds(control->seconds));
+    Answer(response, 200,
+        "holding " + std::string(SourceKey(control->source)) + " for " + std::to_string(control->seconds) + " s");
+}
+
+void DrawSimulator::Impl::ControlPending(const httplib::Request& request, httplib::Response& response)
+{
+    const std::optional<ControlArguments> control = ReadControlArguments(request, response);
+    if (!control) {
         return;
     }
-    SetStall(*source, std::chrono::seconds(seconds));
-    Answer(response, 200, "holding " + key + " for " + std::to_string(seconds) + " s");
+    const std::string key(SourceKey(control->source));
+    if (!SetPending(control->source, std::chrono::seconds(control->seconds))) {
+        Answer(response, 400, key + "'s pages list no pending draws");
+        return;
+    }
+    Answer(response, 200, key + " shows its newest draws as pending for " + std::to_string(control->seconds) + " s");
 }
 
 DrawSimulator::DrawSimulator(SimulatorOptions options)
@@ -377,6 +441,11 @@ void DrawSimulator::SetFailures(double rate, std::uint64_t seed)
 }
 
 void DrawSimulator::Stall(SourceId source, std::chrono::seconds duration) { m_impl->SetStall(source, duration); }
+
+bool DrawSimulator::SetPending(SourceId source, std::chrono::seconds duration)
+{
+    return m_impl->SetPending(source, duration);
+}
 
 const DrawBook& DrawSimulator::Book() const { return m_impl->book; }
 

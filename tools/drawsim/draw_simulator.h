@@ -22,19 +22,28 @@ struct SimulatorOptions {
     std::array<std::uint16_t, 4> ports = {DefaultPort(SourceId::Indo), DefaultPort(SourceId::Viet),
         DefaultPort(SourceId::Chongqing), DefaultPort(SourceId::Pk10)};
     std::uint64_t seed = 1;
-    // How long an offshore page shows its newest draw as pending.
+    // How long an offshore page shows its newest draw as pending, at the start;
+    // a control sets it for each service.
     int pendingSeconds = 8;
     // A clock that stands where it is set (starting at the local time of
     // construction) instead of the local wall clock.
     bool manualClock = false;
 };
 
-// Besides the pages, every port answers three controls: GET /_sim/now?t=YYYY-MM-DDTHH:MM:SS
+// Besides the pages, every port answers four controls: GET /_sim/now?t=YYYY-MM-DDTHH:MM:SS
 // sets the manual clock (GET /_sim/now shows the simulated time),
-// GET /_sim/fail?rate=R&seed=N makes that fraction of page requests fail, and
+// GET /_sim/fail?rate=R&seed=N makes that fraction of page requests fail,
 // GET /_sim/stall?source=S&seconds=N makes source S hold its requests unanswered
-// for N seconds of real time. The same controls are member functions, for tests
-// in the same process.
+// for N seconds of real time, and GET /_sim/pending?source=S&seconds=N makes the
+// offshore service S show each newest draw as pending for N seconds after its
+// draw time. The same controls are member functions, for tests in the same
+// process.
+//
+// Each request is logged as one line: "YYYY-MM-DD HH:MM:SS SOURCE GET TARGET
+// OUTCOME", stamped with the simulated second it came in; a held request's
+// outcome begins "held N s, ". A page's outcome is "dropped", or "200 N bytes
+// newest PERIOD", PERIOD the newest draw the page listed with its numbers (as
+// the page prints it), followed by " pending" when a pending draw stood above it.
 class DrawSimulator final {
 public:
     explicit DrawSimulator(SimulatorOptions options);
@@ -67,6 +76,10 @@ public:
     // usual; a duration of 0 ends a stall at once. A held request keeps one of
     // the port's four serving threads, so a fifth waits behind them unlogged.
     void Stall(SourceId source, std::chrono::seconds duration);
+    // From now on the offshore source's pages show each newest draw as pending
+    // for `duration` after its draw time; false, with no effect, for a source
+    // whose pages list no pending draws.
+    bool SetPending(SourceId source, std::chrono::seconds duration);
 
     const DrawBook& Book() const;
 

@@ -25,7 +25,9 @@ constexpr std::string_view kUsage
       "to stderr and stops on SIGINT or SIGTERM. With --clock manual, GET /_sim/now?t=\n"
       "YYYY-MM-DDTHH:MM:SS on any port sets the simulated time; on either clock,\n"
       "GET /_sim/fail?rate=R&seed=N makes that fraction of page requests fail, and\n"
-      "GET /_sim/stall?source=S&seconds=N holds source S's requests unanswered for N s.\n"
+      "GET /_sim/stall?source=S&seconds=N holds source S's requests unanswered for N s,\n"
+      "and GET /_sim/pending?source=S&seconds=N makes the offshore service S show its\n"
+      "newest draws as pending for N s. Each page's line names the newest draw it showed.\n"
       "       yanchuan-drawsim --backfill DAYS DIR [--seed N]\n"
       "Writes the draws of the DAYS days before today as DIR/KIND.csv, one file a\n"
       "lottery, for the history to import, and exits.\n";
