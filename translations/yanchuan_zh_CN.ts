@@ -180,6 +180,10 @@
 <context>
     <name>yanchuan::MainWindow</name>
     <message>
+        <source>no analysis: the read brought no page, and the forecast would only repeat the last one</source>
+        <translation>未分析：本次读取没有得到页面，预测只会重复上一条</translation>
+    </message>
+    <message>
         <source>&amp;File</source>
         <translation>文件(&amp;F)</translation>
     </message>

@@ -145,6 +145,26 @@ private:
     std::array<std::vector<ForecastStep>, 6> m_steps;
 };
 
+class Desk::Entry final {
+public:
+    explicit Entry(Desk& desk)
+        : m_desk(desk)
+    {
+        if (++m_desk.m_entries > m_desk.m_deepestEntries) {
+            m_desk.m_deepestEntries = m_desk.m_entries;
+            if (m_desk.m_listener) {
+                m_desk.m_listener->RanNested(m_desk.m_entries);
+            }
+        }
+    }
+    ~Entry() { --m_desk.m_entries; }
+    Entry(const Entry&) = delete;
+    Entry& operator=(const Entry&) = delete;
+
+private:
+    Desk& m_desk;
+};
+
 Desk::Desk(PageFetch& fetch, const Clock& clock, EventPump& events, DeskOptions options)
     : m_fetch(fetch)
     , m_clock(clock)
@@ -203,6 +223,7 @@ void Desk::Run(const Operation& operation)
     if (m_abandoned) {
         return;
     }
+    const Entry entry(*this);
     if (operation.verb == Operation::Verb::Analyse) {
         RunAnalysis(operation.kind);
     } else if (RealTime()) {
@@ -337,6 +358,7 @@ void Desk::Step(SourceId source, PageRead::Next next)
         // Nothing of the read is touched after this: the fetch may end inside Start.
         m_fetch.Start(read.read.Url(), [this, resume, source](FetchedPage page) {
             if (RunningRead* running = resume()) {
+                const Entry entry(*this);
                 if (m_listener) {
                     m_listener->FetchEnded(source, page.outcome);
                 }
@@ -347,6 +369,7 @@ void Desk::Step(SourceId source, PageRead::Next next)
     case PageRead::Next::Pause:
         m_timers->After(read.read.PauseLength(), [this, resume, source] {
             if (RunningRead* running = resume()) {
+                const Entry entry(*this);
                 Step(source, running->read.Paused(m_timers->Now()));
             }
         });
@@ -433,6 +456,7 @@ void Desk::ClockTick(const DateTime& now)
 
 void Desk::TickAt(const DateTime& now)
 {
+    const Entry entry(*this);
     m_clockText = ClockText(now);
     if (m_listener) {
         m_listener->ClockTextChanged(m_clockText);

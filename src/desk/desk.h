@@ -55,6 +55,9 @@ public:
     virtual void HistoryMessage(LotteryKind kind, std::string_view gbkMessage) { Message(kind, gbkMessage); }
     // A fetch from the results source has ended, well or not.
     virtual void FetchEnded(SourceId /*source*/, const FetchOutcome& /*outcome*/) { }
+    // Work came in from the event loop while other work was under way: a
+    // handler ran inside another, `depth` deep, deeper than ever before.
+    virtual void RanNested(int /*depth*/) { }
     // The schedule's analysis after a read did not run: the read brought
     // nothing of a page, and the forecast would repeat the last one.
     virtual void ScheduledAnalysisSkipped(LotteryKind kind)
@@ -159,6 +162,10 @@ private:
     };
 
     bool RealTime() const { return m_timers != nullptr; }
+    // Marks work that comes in from the event loop (a click, a tick, a
+    // fetch's end, a pause's end) for as long as it runs.
+    class Entry;
+
     void TickAt(const DateTime& now);
     void RunRule(const ScheduleRule& rule);
     void RunAnalysis(LotteryKind kind);
@@ -194,6 +201,8 @@ private:
     Timers* m_timers;
     std::array<ServiceReads, 4> m_services;
     std::uint64_t m_readIds = 0;
+    int m_entries = 0;
+    int m_deepestEntries = 1;
     // Lets a fetch or a timer that outlives the desk know it has gone.
     std::shared_ptr<Desk*> m_self;
     bool m_abandoned = false;

@@ -117,6 +117,11 @@ void LivePrinter::Flush()
     }
 }
 
+void LivePrinter::RanNested(int depth)
+{
+    m_err << "yanchuan-headless: work ran inside other work, " << depth << " deep" << std::endl;
+}
+
 void LivePrinter::PrintRow(LotteryKind kind, Int row)
 {
     const DrawTable& table = m_desk.Table(kind);

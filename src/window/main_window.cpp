@@ -283,6 +283,13 @@ void MainWindow::Message(LotteryKind kind, std::string_view gbkMessage)
         ->SetFullText(FromGbk(PageSpecOf(kind).caption) + QStringLiteral(": ") + FromGbk(gbkMessage));
 }
 
+void MainWindow::ScheduledAnalysisSkipped(LotteryKind kind)
+{
+    AsCell(m_messageStatus)
+        ->SetFullText(FromGbk(PageSpecOf(kind).caption) + QStringLiteral(": ")
+            + tr("no analysis: the read brought no page, and the forecast would only repeat the last one"));
+}
+
 void MainWindow::ReadingChanged(LotteryKind kind, bool reading)
 {
     m_pages[IndexOf(kind)]->ShowReading(reading);

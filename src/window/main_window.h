@@ -46,6 +46,7 @@ protected:
 private:
     void ClockTextChanged(const Text& clockText) override;
     void Message(LotteryKind kind, std::string_view gbkMessage) override;
+    void ScheduledAnalysisSkipped(LotteryKind kind) override;
     void OperationStarted(const Operation& operation) override;
     void ReadingChanged(LotteryKind kind, bool reading) override;
     void FetchEnded(SourceId source, const FetchOutcome& outcome) override;

@@ -37,7 +37,9 @@ std::string OffshorePage(const std::string& number, const std::string& digits = 
 struct Trace final : DeskListener {
     void OperationStarted(const Operation& operation) override { names.emplace_back(OperationName(operation)); }
     void ScheduledAnalysisSkipped(LotteryKind kind) override { skipped.push_back(kind); }
+    void RanNested(int depth) override { nested.push_back(depth); }
     std::vector<std::string> names;
+    std::vector<int> nested;
     std::vector<LotteryKind> skipped;
 };
 
@@ -107,6 +109,7 @@ TEST_F(DeskRealTime, ReadsOfDifferentServicesRunSideBySide)
             "AnalyseLastTwo(VietOne)", "AnalyseLastTwo(IndoOne)"}));
     EXPECT_EQ(events.Calls(), eventsAtStart) << "an operation let events run inside it";
     EXPECT_TRUE(fetch.WaitedInPlace().empty());
+    EXPECT_TRUE(trace.nested.empty());
 }
 
 // A service that never answers holds only its own reads: the other service's
@@ -212,6 +215,7 @@ TEST_F(DeskRealTime, AReadWaitsForItsServicesRunningRead)
     EXPECT_TRUE(fetch.Answer(kIndoOne, OffshorePage("20261211-0615")));
     EXPECT_EQ(fetch.Waiting(), (std::vector<std::string> {kVietFive, kIndoFive}));
     EXPECT_EQ(events.Calls(), eventsAtStart);
+    EXPECT_TRUE(trace.nested.empty());
 }
 
 // Once the program is ending, a fetch or a pause that ends writes nothing.

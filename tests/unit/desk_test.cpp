@@ -22,7 +22,9 @@ struct Trace final : DeskListener {
         messages.push_back(JoinTexts(KindName(kind), ":", message));
     }
     void HistoryMessage(LotteryKind, std::string_view message) override { history.emplace_back(message); }
+    void RanNested(int depth) override { nested.push_back(depth); }
     std::vector<std::string> names;
+    std::vector<int> nested;
     std::vector<std::string> clock;
     std::vector<std::string> messages;
     std::vector<std::string> history;
@@ -110,6 +112,7 @@ TEST_F(DeskTest, ATickDueDuringAReadRunsNestedInIt)
         (std::vector<std::string> {"ReadIndoOne", "ReadIndoFive", "AnalyseLastTwo(IndoFive)", "ReadVietFive",
             "AnalyseLastTwo(VietFive)", "AnalyseLastTwo(IndoOne)", "ReadVietOne", "AnalyseLastTwo(VietOne)"}));
     EXPECT_EQ(trace.clock, (std::vector<std::string> {"10:00:05", "10:00:16"}));
+    EXPECT_EQ(trace.nested, std::vector<int> {2});
 }
 
 TEST_F(DeskTest, RecordsFollowTheLogs)
