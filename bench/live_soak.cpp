@@ -1,6 +1,7 @@
 #include "base/clock.h"
 #include "desk/schedule.h"
 #include "drawsim/draw_book.h"
+#include "drawsim/draw_pages.h"
 #include "drawsim/draw_simulator.h"
 #include "net/curl_page_fetch.h"
 #include "readers/sources.h"
@@ -30,10 +31,14 @@
 // Runs the real yanchuan-headless in live mode against the real
 // yanchuan-drawsim for some minutes of wall-clock time, under stress: a fifth
 // of the page requests dropped, the Vietnamese service holding its requests
-// unanswered for minutes in the middle, and every core kept busy. Then it
-// matches the simulator's request log against the schedule and prints, per
-// lottery, the reads due, the reads seen, those missed and those doubled, with
-// the headless process's peak resident size and how it ended on SIGTERM.
+// unanswered for minutes in the middle, the Indonesian service keeping each
+// newest draw pending for 25 s, and every core kept busy. It measures what a
+// user sees: each draw made during the run against the moment live mode
+// showed it in row 1 of its table, stamped as the line arrives. It prints, per
+// lottery, the draws made, those shown by the read scheduled for them, shown
+// later and never shown, the worst delay from a draw's publication to its
+// showing, with the longest fetch, the deepest nesting of work, the headless
+// process's peak resident size and how it ended on SIGTERM.
 //
 //   live_soak [--minutes N] [--seed N] [--bin DIR] [--keep]
 namespace {
@@ -45,6 +50,14 @@ using Wall = std::chrono::system_clock;
 
 constexpr double kFailureRate = 0.2;
 constexpr SourceId kStalledSource = SourceId::Viet;
+constexpr SourceId kSlowSource = SourceId::Indo;
+constexpr int kSlowPendingSeconds = 25;
+// The simulator's own pending time, for the other offshore service.
+const int kPendingSeconds = SimulatorOptions {}.pendingSeconds;
+// A draw counts only when its scheduled read has this long to end before the run does.
+constexpr SimTime kReadRoom = 60;
+// Share of draws that must be shown by their own read.
+constexpr double kOnTimeTarget = 0.99;
 // The headless process starts, and gets SIGTERM, at this second of a minute:
 // ten seconds clear of the nearest rule, so that the run's edges cut no read.
 constexpr int kEdgeSecond = 55;
@@ -66,24 +79,25 @@ constexpr std::array<Page, 6> kPages = {{
     {LotteryKind::Pk10, SourceId::Pk10, "/bulletin/trax.html"},
 }};
 
-// One page request in the simulator's log.
-struct Request {
-    SimTime time = 0;
-    bool dropped = false;
-    bool held = false;
-    bool pending = false; // the page showed a pending draw: its reader fetches again
-};
-
-struct Tally {
-    int due = 0;
-    int seen = 0;
-    int missed = 0;
-    int doubled = 0;
+// What the simulator's log says of a lottery's page requests.
+struct Requests {
     int fetches = 0;
     int dropped = 0;
-    int held = 0;
-    int stray = 0; // requests before the first read due
-    SimTime latestStart = 0; // the longest wait from a read's second to its first request
+};
+
+// Each draw of a lottery made during the run, against what the user saw.
+struct Tally {
+    int made = 0;
+    int onTime = 0; // in row 1 before the lottery's next scheduled read
+    int later = 0;
+    int never = 0;
+    SimTime worstDelay = 0; // from the draw's publication to its showing
+};
+
+// A line of live mode's output and when it arrived.
+struct Shown {
+    Wall::time_point at;
+    std::string line;
 };
 
 struct Options {
@@ -271,17 +285,17 @@ private:
     std::vector<std::thread> m_threads;
 };
 
-// The page requests of each lottery in the simulator's log, in time order.
-std::map<LotteryKind, std::vector<Request>> ReadLog(const std::filesystem::path& path)
+// How many page requests of each lottery the simulator's log holds, and how
+// many of them it dropped.
+std::map<LotteryKind, Requests> ReadLog(const std::filesystem::path& path)
 {
-    std::map<LotteryKind, std::vector<Request>> requests;
+    std::map<LotteryKind, Requests> requests;
     std::ifstream log(path);
     std::string line;
     while (std::getline(log, line)) {
         // "YYYY-MM-DD HH:MM:SS source GET target outcome"
         constexpr std::size_t kStampLength = 19;
-        const std::optional<DateTime> stamp = ParseDateTime(std::string_view(line).substr(0, kStampLength));
-        if (!stamp || line.size() <= kStampLength) {
+        if (line.size() <= kStampLength || !ParseDateTime(std::string_view(line).substr(0, kStampLength))) {
             continue;
         }
         std::istringstream in(line.substr(kStampLength));
@@ -293,54 +307,121 @@ std::map<LotteryKind, std::vector<Request>> ReadLog(const std::filesystem::path&
         std::getline(in, outcome);
         const auto* page = std::ranges::find_if(
             kPages, [&](const Page& p) { return SourceKey(p.source) == source && p.target == target; });
-        if (page == kPages.end()) {
-            continue;
+        if (page != kPages.end()) {
+            ++requests[page->kind].fetches;
+            requests[page->kind].dropped += outcome.ends_with("dropped") ? 1 : 0;
         }
-        requests[page->kind].push_back({ToSimTime(*stamp), outcome.ends_with("dropped"), outcome.starts_with(" held "),
-            outcome.ends_with(" pending")});
-    }
-    for (auto& [kind, list] : requests) {
-        std::ranges::stable_sort(list, {}, &Request::time);
     }
     return requests;
 }
 
-// Matches a lottery's requests to its reads due. Each request belongs to the
-// latest read due at or before it (a lottery's reads are due a minute or more
-// apart); within one read, a request follows the one before only when that one
-// showed a pending draw and came in an earlier second, as a read pauses a
-// second before it fetches again. Any other request starts a read of its own.
-Tally Match(const std::vector<SimTime>& due, const std::vector<Request>& requests)
-{
-    Tally tally;
-    tally.due = static_cast<int>(due.size());
-    std::vector<int> readsOf(due.size(), 0);
-    std::vector<const Request*> lastOf(due.size(), nullptr);
-    for (const Request& request : requests) {
-        ++tally.fetches;
-        tally.dropped += request.dropped ? 1 : 0;
-        tally.held += request.held ? 1 : 0;
-        const auto after = std::ranges::upper_bound(due, request.time);
-        if (after == due.begin()) {
-            ++tally.stray;
-            continue;
-        }
-        const auto index = static_cast<std::size_t>(after - due.begin() - 1);
-        const Request* last = lastOf[index];
-        if (!last || !last->pending || last->time == request.time) {
-            ++readsOf[index];
-            if (!last) {
-                tally.latestStart = std::max(tally.latestStart, request.time - due[index]);
+// Reads live mode's output as it comes, each line stamped with its arrival.
+class OutputWatch {
+public:
+    explicit OutputWatch(int fd)
+        : m_thread([this, fd] { Run(fd); })
+    { }
+    ~OutputWatch() { m_thread.join(); }
+    OutputWatch(const OutputWatch&) = delete;
+    OutputWatch& operator=(const OutputWatch&) = delete;
+
+    // Once the writer has gone.
+    std::vector<Shown> Lines()
+    {
+        m_thread.join();
+        m_thread = std::thread([] {});
+        return std::move(m_lines);
+    }
+
+private:
+    void Run(int fd)
+    {
+        std::string pending;
+        char buffer[4096];
+        for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) > 0;) {
+            const Wall::time_point at = Wall::now();
+            pending.append(buffer, static_cast<std::size_t>(got));
+            for (std::size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1)) {
+                m_lines.push_back({at, pending.substr(0, end)});
             }
         }
-        lastOf[index] = &request;
+        close(fd);
     }
-    for (const int reads : readsOf) {
-        tally.seen += reads;
-        tally.missed += reads == 0 ? 1 : 0;
-        tally.doubled += std::max(reads - 1, 0);
+
+    std::vector<Shown> m_lines;
+    std::thread m_thread;
+};
+
+// When each period of the lottery first stood in row 1: "table KIND 1<TAB>1<TAB>PERIOD<TAB>…".
+std::map<std::string, SimTime> FirstShown(const std::vector<Shown>& lines, LotteryKind kind)
+{
+    const std::string prefix = "table " + std::string(KindName(kind)) + " 1\t1\t";
+    std::map<std::string, SimTime> first;
+    for (const Shown& shown : lines) {
+        if (shown.line.starts_with(prefix)) {
+            const std::string period
+                = shown.line.substr(prefix.size(), shown.line.find('\t', prefix.size()) - prefix.size());
+            first.try_emplace(period, SimTimeOf(shown.at));
+        }
+    }
+    return first;
+}
+
+// Each draw made after the start whose scheduled read (the lottery's first at
+// or after it) leaves room to end before the run does and falls outside
+// `skipFrom` to `skipTo`, against the second it was first shown.
+Tally Count(const DrawBook& book, LotteryKind kind, const std::vector<SimTime>& due,
+    const std::map<std::string, SimTime>& shown, SimTime start, SimTime end, int pendingSeconds, SimTime skipFrom,
+    SimTime skipTo)
+{
+    Tally tally;
+    for (Draw draw = book.Latest(kind, end); draw.time > start; draw = book.Previous(draw)) {
+        const auto read = std::ranges::lower_bound(due, draw.time);
+        if (read == due.end() || *read + kReadRoom > end || (*read >= skipFrom && *read <= skipTo)) {
+            continue;
+        }
+        ++tally.made;
+        const auto found = shown.find(drawsim::PeriodText(draw));
+        if (found == shown.end()) {
+            ++tally.never;
+            continue;
+        }
+        const SimTime next = std::next(read) == due.end() ? end : *std::next(read);
+        (found->second < next ? tally.onTime : tally.later) += 1;
+        tally.worstDelay = std::max(tally.worstDelay, found->second - (draw.time + pendingSeconds));
     }
     return tally;
+}
+
+// The longest fetch live mode told of ("timed out after N ms"), and the
+// deepest nesting it told of ("…, N deep"); every other fetch ended well
+// within a second.
+std::pair<long long, int> FromMessages(const std::filesystem::path& err)
+{
+    std::ifstream in(err);
+    std::string line;
+    long long longest = 0;
+    int deepest = 1;
+    const auto numberBefore = [&](std::string_view marker, std::string_view after) -> std::optional<long long> {
+        const std::size_t at = line.find(marker);
+        if (at == std::string::npos) {
+            return std::nullopt;
+        }
+        long long value = 0;
+        const char* begin = line.data() + at + marker.size();
+        const auto [end, error] = std::from_chars(begin, line.data() + line.size(), value);
+        return error == std::errc() && std::string_view(end, after.size()) == after ? std::optional(value)
+                                                                                    : std::nullopt;
+    };
+    while (std::getline(in, line)) {
+        if (const auto ms = numberBefore("timed out after ", " ms")) {
+            longest = std::max(longest, *ms);
+        }
+        if (const auto depth = numberBefore("work ran inside other work, ", " deep")) {
+            deepest = std::max(deepest, static_cast<int>(*depth));
+        }
+    }
+    return {longest, deepest};
 }
 
 // The run's minute at which the stall starts: the one nearest the middle
@@ -405,10 +486,12 @@ int main(int argc, char** argv)
         const FetchedPage answer = control.Fetch("http://127.0.0.1:" + std::to_string(portOf(SourceId::Indo)) + target);
         return answer.outcome.Succeeded() && !answer.body.empty();
     };
-    if (!Control("/_sim/fail?rate=" + std::to_string(kFailureRate) + "&seed=" + std::to_string(options.seed))) {
+    if (!Control("/_sim/fail?rate=" + std::to_string(kFailureRate) + "&seed=" + std::to_string(options.seed))
+        || !Control("/_sim/pending?source=" + std::string(SourceKey(kSlowSource))
+            + "&seconds=" + std::to_string(kSlowPendingSeconds))) {
         kill(*drawsim, SIGTERM);
         waitpid(*drawsim, nullptr, 0);
-        return Fail("yanchuan-drawsim refused the failure control");
+        return Fail("yanchuan-drawsim refused a control");
     }
     {
         std::ofstream ini(dir / "config" / "yanchuan" / "sources.ini");
@@ -430,17 +513,19 @@ int main(int argc, char** argv)
     std::optional<CpuHog> hog(std::in_place, cores, hogDeadline);
 
     std::this_thread::sleep_until(start);
+    int outputPipe = -1;
     const auto headless = Spawn(options.bin / "yanchuan-headless", {},
-        {{"XDG_CONFIG_HOME", (dir / "config").string()}, {"XDG_DATA_HOME", (dir / "data").string()}},
-        dir / "headless.out", dir / "headless.err");
+        {{"XDG_CONFIG_HOME", (dir / "config").string()}, {"XDG_DATA_HOME", (dir / "data").string()}}, {},
+        dir / "headless.err", &outputPipe);
     if (!headless) {
         return Fail("cannot start yanchuan-headless");
     }
+    OutputWatch output(outputPipe);
     std::cout << "live soak: " << options.minutes << " min from " << TimeLabel(SimTimeOf(start)) << ", seed "
               << options.seed << ", " << kFailureRate * 100 << "% of page requests dropped, "
               << SourceKey(kStalledSource) << " stalled " << TimeLabel(SimTimeOf(stallStart)) << " to "
-              << TimeLabel(SimTimeOf(stallStart + std::chrono::minutes(stallMinutes))) << ", " << cores
-              << " busy threads" << std::endl;
+              << TimeLabel(SimTimeOf(stallStart + std::chrono::minutes(stallMinutes))) << ", " << SourceKey(kSlowSource)
+              << "'s draws pending " << kSlowPendingSeconds << " s, " << cores << " busy threads" << std::endl;
 
     std::optional<int> earlyEnd;
     std::this_thread::sleep_until(stallStart);
@@ -475,6 +560,14 @@ int main(int argc, char** argv)
         waitpid(*drawsim, nullptr, 0);
     }
 
+    const std::vector<Shown> lines = output.Lines();
+    {
+        std::ofstream out(dir / "headless.out");
+        for (const Shown& shown : lines) {
+            out << shown.line << '\n';
+        }
+    }
+
     // Every read the ticks from just after the start to just before the end run.
     std::map<LotteryKind, std::vector<SimTime>> due;
     for (SimTime t = SimTimeOf(start) + 1; t < SimTimeOf(end); ++t) {
@@ -485,24 +578,42 @@ int main(int argc, char** argv)
         }
     }
     const auto requests = ReadLog(dir / "drawsim.log");
+    const DrawBook book(options.seed);
+    // The stalled service's draws do not count while it stalls, nor those
+    // whose read ends within a read's bound of the stall's end.
+    const SimTime stallFrom = SimTimeOf(stallStart) - 50;
+    const SimTime stallTo = SimTimeOf(stallStart + std::chrono::minutes(stallMinutes));
 
     bool ok = true;
-    std::printf("\n%-10s %-9s %5s %5s %7s %8s %8s %8s %5s %6s %13s\n", "lottery", "service", "due", "seen", "missed",
-        "doubled", "fetches", "dropped", "held", "stray", "latest start");
+    std::printf("\n%-10s %-9s %5s %8s %6s %6s %12s %8s %8s\n", "lottery", "service", "made", "on time", "later",
+        "never", "worst delay", "fetches", "dropped");
     for (const Page& page : kPages) {
-        const auto found = requests.find(page.kind);
-        const Tally tally = Match(due[page.kind], found == requests.end() ? std::vector<Request> {} : found->second);
-        const bool healthy = page.source != kStalledSource;
-        if (healthy && (tally.missed > 0 || tally.doubled > 0 || tally.stray > 0)) {
+        const bool stalled = page.source == kStalledSource;
+        const int pending = page.source == kSlowSource ? kSlowPendingSeconds
+            : page.source == kStalledSource            ? kPendingSeconds
+                                                       : 0;
+        const Tally tally = Count(book, page.kind, due[page.kind], FirstShown(lines, page.kind), SimTimeOf(start),
+            SimTimeOf(end), pending, stalled ? stallFrom : 0, stalled ? stallTo : -1);
+        const Requests fetched = requests.contains(page.kind) ? requests.at(page.kind) : Requests {};
+        if (tally.made == 0 || tally.onTime < kOnTimeTarget * tally.made) {
             ok = false;
         }
-        std::printf("%-10s %-9s %5d %5d %7d %8d %8d %8d %5d %6d %11llds\n", std::string(KindName(page.kind)).c_str(),
-            (std::string(SourceKey(page.source)) + (healthy ? "" : "*")).c_str(), tally.due, tally.seen, tally.missed,
-            tally.doubled, tally.fetches, tally.dropped, tally.held, tally.stray,
-            static_cast<long long>(tally.latestStart));
+        std::printf("%-10s %-9s %5d %8d %6d %6d %10llds %8d %8d\n", std::string(KindName(page.kind)).c_str(),
+            (std::string(SourceKey(page.source))
+                + (stalled                           ? "*"
+                        : page.source == kSlowSource ? "+"
+                                                     : ""))
+                .c_str(),
+            tally.made, tally.onTime, tally.later, tally.never, static_cast<long long>(tally.worstDelay),
+            fetched.fetches, fetched.dropped);
     }
-    std::printf(
-        "* stalled for %d min; the other services must show no read missed, doubled or stray\n\n", stallMinutes);
+    const auto [longestFetch, deepest] = FromMessages(dir / "headless.err");
+    std::printf("* stalled for %d min: its draws due then are not counted\n"
+                "+ each newest draw pending %d s\n"
+                "longest fetch: %lld ms (bound 20000 ms); deepest nesting: %d (1 means none)\n\n",
+        stallMinutes, kSlowPendingSeconds, longestFetch, deepest);
+    // A time-out ends within a drive of the transfers (20 ms) after its bound.
+    ok = ok && longestFetch <= 20100 && deepest == 1;
 
     if (earlyEnd) {
         ok = false;
