@@ -29,6 +29,12 @@ struct BacktestResult {
 BacktestResult Backtest(
     LotteryKind kind, std::span<const HistoryDraw> inPeriodOrder, std::vector<bool>* judgements = nullptr);
 
+// The control beside the rule: the same replay with each forecast a number
+// drawn at random (0 to 9, or 1 to 10 for Pk10) by a Mersenne twister from
+// `seed`, so that the same seed gives the same figures everywhere.
+BacktestResult ControlBacktest(LotteryKind kind, std::span<const HistoryDraw> inPeriodOrder, std::uint64_t seed,
+    std::vector<bool>* judgements = nullptr);
+
 // How often the rule holds by pure chance: a killed digit misses two positions
 // of a fair draw 0.9 * 0.9 of the time; a PK10 number misses six places of ten
 // in both of two draws 0.4 * 0.4 of the time.

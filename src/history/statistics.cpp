@@ -1,6 +1,9 @@
 #include "history/statistics.h"
 
+#include <array>
+#include <charconv>
 #include <cmath>
+#include <vector>
 
 namespace yanchuan {
 
@@ -98,6 +101,70 @@ Interval WilsonInterval(std::int64_t successes, std::int64_t trials)
     const double half = kZ / (1 + z2 / n) * std::sqrt(rate * (1 - rate) / n + z2 / (4 * n * n));
     // Rounding must not take the bounds past 0 or 1, nor print "-0.0000".
     return Interval {std::max(0.0, centre - half), std::min(1.0, centre + half)};
+}
+
+double LongestFailedRunP(std::int64_t run, std::int64_t trials, double chance)
+{
+    if (run <= 0) {
+        return 1;
+    }
+    if (run > trials) {
+        return 0;
+    }
+    // reached(n): such a run within the first n judgements. It is first
+    // reached at n when judgements n - run + 1 to n fail, the one before them
+    // held, and none was reached before that one: a sum of positive terms, so
+    // that a small probability keeps its digits. reached(n - run - 1) is the
+    // slot that n's value replaces in a ring of run + 1.
+    const double failRun = std::pow(1 - chance, static_cast<double>(run));
+    const auto k = static_cast<std::size_t>(run);
+    std::vector<double> ring(k + 1, 0.0);
+    double last = failRun;
+    ring[k] = last;
+    for (auto n = k + 1; n <= static_cast<std::size_t>(trials); ++n) {
+        double& slot = ring[n % (k + 1)];
+        last += chance * failRun * (1 - slot);
+        slot = last;
+    }
+    return std::min(1.0, last);
+}
+
+CountBand ChanceBand(std::int64_t window, double chance)
+{
+    // The sums carry rounding; a quantile that lands on a boundary stays there.
+    constexpr double kFuzz = 1 - 1e-12;
+    CountBand band {-1, -1};
+    double cumulative = 0;
+    for (std::int64_t k = 0; k <= window; ++k) {
+        cumulative += std::exp(LogProbability(k, window, chance));
+        if (band.low < 0 && cumulative >= 0.025 * kFuzz) {
+            band.low = k;
+        }
+        if (cumulative >= 0.975 * kFuzz) {
+            band.high = k;
+            break;
+        }
+    }
+    if (band.high < 0) {
+        band.high = window;
+    }
+    return band;
+}
+
+std::string FixedText(double value, int decimals)
+{
+    std::array<char, 64> buffer {};
+    const auto end
+        = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, decimals);
+    return std::string(buffer.data(), end.ptr);
+}
+
+std::string SignificantText(double value, int digits)
+{
+    std::array<char, 64> buffer {};
+    const auto end
+        = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::general, digits);
+    return std::string(buffer.data(), end.ptr);
 }
 
 } // namespace yanchuan

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 
 // How far a hit rate stands from chance.
 namespace yanchuan {
@@ -33,5 +34,24 @@ struct Interval {
     double high = 0;
 };
 Interval WilsonInterval(std::int64_t successes, std::int64_t trials);
+
+// P(the longest run of failures is `run` or longer) in `trials` independent
+// judgements, each holding with probability `chance` (strictly between 0 and
+// 1): exact, by the first time such a run ends.
+double LongestFailedRunP(std::int64_t run, std::int64_t trials, double chance);
+
+// The hits chance alone gives in `window` judgements 95% of the time: the
+// 2.5% and 97.5% quantiles of the binomial (the least counts whose
+// distribution reaches them). window >= 1.
+struct CountBand {
+    std::int64_t low = 0;
+    std::int64_t high = 0;
+};
+CountBand ChanceBand(std::int64_t window, double chance);
+
+// printf's "%.Nf" and "%.Ng" of a figure, written without the C library's
+// locale, which a Qt front end sets from the environment.
+std::string FixedText(double value, int decimals);
+std::string SignificantText(double value, int digits);
 
 } // namespace yanchuan

@@ -4,6 +4,23 @@
 
 namespace yanchuan {
 
+namespace {
+
+RecordTest TestOf(std::int64_t held, std::int64_t judged, std::int64_t longestFailedRun, double chance)
+{
+    RecordTest test;
+    test.held = held;
+    test.judged = judged;
+    test.longestFailedRun = longestFailedRun;
+    if (judged > 0) {
+        test.rateP = BinomialTestP(held, judged, chance);
+        test.runP = LongestFailedRunP(longestFailedRun, judged, chance);
+    }
+    return test;
+}
+
+} // namespace
+
 StatisticsReport ReportOf(
     LotteryKind kind, std::int64_t range, std::span<const HistoryDraw> draws, std::optional<ForecastTotals> forecasts)
 {
@@ -22,6 +39,33 @@ StatisticsReport ReportOf(
         point.index += static_cast<std::int64_t>(kRollingWindow) - 1;
     }
     report.forecasts = forecasts;
+
+    std::vector<double> uniform;
+    for (const PositionStatistics& position : report.statistics.positions) {
+        uniform.push_back(position.p);
+    }
+    report.uniformHolm = HolmAdjusted(uniform);
+    report.randomness = RandomnessChecks(kind, report.shown);
+    report.control = ControlBacktest(kind, draws, kControlSeed);
+    const double chance = ChanceOf(kind);
+    report.chanceBand = ChanceBand(static_cast<std::int64_t>(kRollingWindow), chance);
+    report.ruleTest = TestOf(report.backtest.held, report.backtest.judged, report.backtest.longestFailedRun, chance);
+    if (forecasts && forecasts->held + forecasts->failed > 0) {
+        report.forecastsTest
+            = TestOf(forecasts->held, forecasts->held + forecasts->failed, forecasts->longestFailedRun, chance);
+    }
+    std::vector<double> family = {report.ruleTest.rateP, report.ruleTest.runP};
+    if (report.forecastsTest) {
+        family.push_back(report.forecastsTest->rateP);
+        family.push_back(report.forecastsTest->runP);
+    }
+    const std::vector<double> holm = HolmAdjusted(family);
+    report.ruleTest.rateHolm = holm[0];
+    report.ruleTest.runHolm = holm[1];
+    if (report.forecastsTest) {
+        report.forecastsTest->rateHolm = holm[2];
+        report.forecastsTest->runHolm = holm[3];
+    }
     return report;
 }
 

@@ -3,6 +3,8 @@
 #include "base/lottery.h"
 #include "history/backtest.h"
 #include "history/history_store.h"
+#include "history/randomness.h"
+#include "history/statistics.h"
 #include "history/trend.h"
 
 #include <cstddef>
@@ -18,6 +20,23 @@ namespace yanchuan {
 inline constexpr std::size_t kRollingWindow = 100;
 inline constexpr std::size_t kRollingPoints = 1000;
 
+// The seed of the random forecast beside the rule: fixed, so that the control
+// shown is the same control every time and anyone can replay it.
+inline constexpr std::uint64_t kControlSeed = 20260101;
+
+// A record of judgements against the rule's chance: the exact binomial test
+// of its hits and the probability of a failed run at least as long as its
+// longest, each raw and adjusted (Holm) with the record's other tests.
+struct RecordTest {
+    std::int64_t held = 0;
+    std::int64_t judged = 0;
+    std::int64_t longestFailedRun = 0;
+    double rateP = 1;
+    double rateHolm = 1;
+    double runP = 1;
+    double runHolm = 1;
+};
+
 // Everything the statistics window shows of one lottery, as plain values that
 // can cross from the thread that reads the store to the one that shows them.
 struct StatisticsReport {
@@ -31,6 +50,17 @@ struct StatisticsReport {
     // to kRollingPoints, each point at the index of its last judgement.
     std::vector<SeriesPoint> rolling;
     std::optional<ForecastTotals> forecasts;
+    // The uniformity tests of `statistics`, one a position, adjusted together.
+    std::vector<double> uniformHolm;
+    // The randomness checks of `shown`, adjusted together.
+    std::vector<RandomnessLine> randomness;
+    // The seeded random forecast over the same draws as `backtest`.
+    BacktestResult control;
+    // The hits chance alone gives in kRollingWindow judgements, 95% of the time.
+    CountBand chanceBand;
+    // The backtest's and, once any is judged, the forecasts' tests, one family.
+    RecordTest ruleTest;
+    std::optional<RecordTest> forecastsTest;
     std::string error; // why the store could not be read; empty when it could
 };
 

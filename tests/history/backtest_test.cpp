@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <clocale>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -82,6 +85,66 @@ TEST(Backtest, Pk10DrawsNeedBothNextPeriods)
             {"100012", "01", "02", "10", "03", "04", "05", "06", "07", "08", "09", ""},
         });
     ExpectResult(Backtest(LotteryKind::Pk10, draws), 2, 2, 2);
+}
+
+// Consecutive draws of the lottery from a generator of the test's own.
+std::vector<HistoryDraw> RandomDraws(LotteryKind kind, PeriodKey first, int count, unsigned seed)
+{
+    std::minstd_rand engine(seed);
+    std::vector<HistoryDraw> draws;
+    PeriodKey key = first;
+    for (int i = 0; i < count; ++i) {
+        HistoryDraw draw;
+        draw.key = key;
+        if (kind == LotteryKind::Pk10) {
+            std::array<std::uint8_t, 10> places = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+            std::shuffle(places.begin(), places.end(), engine);
+            draw.numbers = places;
+        } else {
+            for (std::size_t p = 0; p < 5; ++p) {
+                draw.numbers[p] = static_cast<std::uint8_t>(engine() % 10);
+            }
+        }
+        draws.push_back(draw);
+        key = NextPeriod(kind, key);
+    }
+    return draws;
+}
+
+TEST(Backtest, TheControlIsReplayedFromItsSeed)
+{
+    const auto draws = RandomDraws(LotteryKind::IndoOne, 202603100001, 3000, 5);
+    std::vector<bool> first;
+    std::vector<bool> again;
+    const BacktestResult control = ControlBacktest(LotteryKind::IndoOne, draws, 42, &first);
+    const BacktestResult replayed = ControlBacktest(LotteryKind::IndoOne, draws, 42, &again);
+    EXPECT_EQ(first, again);
+    EXPECT_EQ(control.held, replayed.held);
+    EXPECT_EQ(control.longestFailedRun, replayed.longestFailedRun);
+    // Of the same shape as the rule: the same draws judged.
+    EXPECT_EQ(control.judged, Backtest(LotteryKind::IndoOne, draws).judged);
+
+    // Anyone can replay it from the seed: the engine's n-th output, modulo 10,
+    // is the digit killed for the n-th judged draw.
+    std::mt19937_64 engine(42);
+    std::vector<bool> byHand;
+    for (std::size_t i = 0; i + 1 < draws.size(); ++i) {
+        const auto killed = static_cast<int>(engine() % 10);
+        byHand.push_back(killed != draws[i + 1].numbers[3] && killed != draws[i + 1].numbers[4]);
+    }
+    EXPECT_EQ(first, byHand);
+
+    std::vector<bool> otherSeed;
+    ControlBacktest(LotteryKind::IndoOne, draws, 43, &otherSeed);
+    EXPECT_NE(first, otherSeed);
+    // A random kill holds about 81% of the time.
+    EXPECT_NEAR(static_cast<double>(control.held) / static_cast<double>(control.judged), 0.81, 0.03);
+
+    const auto races = RandomDraws(LotteryKind::Pk10, 700000, 3000, 9);
+    const BacktestResult pk10 = ControlBacktest(LotteryKind::Pk10, races, 42);
+    EXPECT_EQ(pk10.judged, 2998);
+    EXPECT_NEAR(static_cast<double>(pk10.held) / static_cast<double>(pk10.judged), 0.84, 0.03);
+    EXPECT_EQ(pk10.held, ControlBacktest(LotteryKind::Pk10, races, 42).held);
 }
 
 TEST(Backtest, FormatsTheLine)

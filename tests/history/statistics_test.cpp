@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -104,6 +105,58 @@ TEST(Statistics, FailedRunsCountsTheLongestRunOfFailures)
         runs.Add(held);
     }
     EXPECT_EQ(runs.Longest(), 3);
+}
+
+// P(a failed run of `run` or more) by weighing every one of the 2^n sequences.
+double BruteForceRunP(int run, int n, double chance)
+{
+    double total = 0;
+    for (unsigned bits = 0; bits < (1U << n); ++bits) {
+        int current = 0;
+        int longest = 0;
+        double weight = 1;
+        for (int i = 0; i < n; ++i) {
+            const bool held = ((bits >> i) & 1U) != 0;
+            weight *= held ? chance : 1 - chance;
+            current = held ? 0 : current + 1;
+            longest = std::max(longest, current);
+        }
+        total += longest >= run ? weight : 0;
+    }
+    return total;
+}
+
+TEST(Statistics, LongestFailedRunProbabilityMatchesABruteForceCount)
+{
+    for (const double chance : {0.81, 0.84, 0.5, 0.1}) {
+        for (int n = 0; n <= 14; ++n) {
+            for (int run = 0; run <= n + 1; ++run) {
+                SCOPED_TRACE(std::to_string(run) + " in " + std::to_string(n) + " at " + std::to_string(chance));
+                EXPECT_NEAR(LongestFailedRunP(run, n, chance), BruteForceRunP(run, n, chance), 1e-13);
+            }
+        }
+    }
+    // A small probability keeps its digits rather than vanishing into 1 - 1.
+    const double rare = LongestFailedRunP(40, 100000, 0.81);
+    EXPECT_GT(rare, 0);
+    EXPECT_LT(rare, 1e-20);
+}
+
+TEST(Statistics, ChanceBandIsTheBinomialsQuantiles)
+{
+    // scipy.stats.binom.ppf(0.025, n, p) and ppf(0.975, n, p), SciPy 1.10.
+    struct Known {
+        std::int64_t window;
+        double chance;
+        std::int64_t low;
+        std::int64_t high;
+    };
+    for (const Known& k : std::vector<Known> {
+             {100, 0.81, 73, 88}, {100, 0.84, 77, 91}, {30, 0.81, 20, 28}, {1000, 0.81, 785, 834}, {7, 0.5, 1, 6}}) {
+        const CountBand band = ChanceBand(k.window, k.chance);
+        EXPECT_EQ(band.low, k.low) << k.window << " at " << k.chance;
+        EXPECT_EQ(band.high, k.high) << k.window << " at " << k.chance;
+    }
 }
 
 } // namespace
