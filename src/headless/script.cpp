@@ -3,6 +3,7 @@
 #include "codec/gbk_codec.h"
 #include "headless/escape.h"
 #include "history/backtest.h"
+#include "history/randomness.h"
 
 #include <cerrno>
 #include <charconv>
@@ -88,6 +89,7 @@ const std::vector<ScriptRunner::Command>& ScriptRunner::Commands()
         {"log", "log KIND", 2, 2, &ScriptRunner::PrintLog},
         {"history", "history KIND [N]", 2, 3, &ScriptRunner::PrintHistory},
         {"backtest", "backtest KIND", 2, 2, &ScriptRunner::PrintBacktest},
+        {"randomness", "randomness KIND N", 3, 3, &ScriptRunner::PrintRandomness},
         {"click", "click KIND ROW COL", 4, 4, &ScriptRunner::Click},
         {"type", "type KIND TEXT", 2, kAnyNumber, &ScriptRunner::Type},
         {"tick", "tick", 1, 1, &ScriptRunner::Tick},
@@ -327,6 +329,29 @@ ScriptRunner::Error ScriptRunner::PrintBacktest(const Line& line)
         draws = std::move(stored).Value();
     }
     m_out << FormatBacktest(Backtest(kind, draws)) << '\n';
+    return std::nullopt;
+}
+
+ScriptRunner::Error ScriptRunner::PrintRandomness(const Line& line)
+{
+    LotteryKind kind {};
+    if (auto error = KindOf(line, kind)) {
+        return error;
+    }
+    const auto count = ParseNumber<std::int64_t>(line.words[2]);
+    if (!count || *count < 0) {
+        return "bad number " + Quoted(line.words[2]) + " (how many draws, 0 or more)";
+    }
+    std::vector<HistoryDraw> draws;
+    if (HistoryStore* history = m_desk.History()) {
+        DbResult<std::vector<HistoryDraw>> newest = history->Newest(kind, *count);
+        if (!newest.Ok()) {
+            m_err << "history: " << newest.Error().message << '\n';
+            return std::nullopt;
+        }
+        draws.assign(newest.Value().rbegin(), newest.Value().rend());
+    }
+    m_out << FormatRandomness(kind, RandomnessChecks(kind, draws));
     return std::nullopt;
 }
 

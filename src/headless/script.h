@@ -90,6 +90,7 @@ private:
     // one there are no stored draws.
     Error PrintHistory(const Line& line);
     Error PrintBacktest(const Line& line);
+    Error PrintRandomness(const Line& line);
 
     // The word quoted for a message, escaped as the script's own encoding is.
     std::string Quoted(std::string_view word) const;

@@ -435,6 +435,8 @@ TEST(HeadlessScript, BadLineStopsTheScript)
         {"history IndoOne 1 2", "history KIND [N]"},
         {"backtest", "backtest KIND"},
         {"backtest Indo", "'Indo'"},
+        {"randomness IndoOne", "randomness KIND N"},
+        {"randomness IndoOne -3", "'-3' (how many draws, 0 or more)"},
         {"Tick", "'Tick'"},
     };
     for (const auto& c : cases) {
@@ -580,6 +582,26 @@ TEST(HeadlessHistory, ReadsAreStoredQueriedAndBacktested)
             + "backtest IndoOne judged=5 held=2 failed=3 rate=0.4000 chance=0.81 low=0.1176 high=0.7693 p=0.0505 "
               "longest_failed_run=2\n");
     EXPECT_EQ(run.err, "history: IndoOne 20260311-0590 changed from 9,9,9,1,9 to 1,1,1,1,1\n");
+}
+
+// The checks take the newest N stored draws in period order, four lines a
+// position; one draw is too few.
+TEST(HeadlessHistory, RandomnessOfTheNewestDraws)
+{
+    const PageServer server(Sequences({{std::string(kOffshoreOnePath), {FirstHistoryPage(), SecondHistoryPage()}}}));
+    ASSERT_GT(server.Port(), 0);
+    const Finished run = RunScript("source indo " + server.Host()
+        + "\nrandomness IndoOne 5\nread IndoOne\nread IndoOne\nrandomness IndoOne 1\nrandomness IndoOne 3\n");
+    EXPECT_EQ(run.status, 0);
+    const std::string tooFew = "randomness IndoOne too few draws\n";
+    ASSERT_TRUE(run.out.starts_with(tooFew + tooFew)) << run.out;
+    const std::string lines = run.out.substr(2 * tooFew.size());
+    // 万 of 0591 to 0593 is 0, 3, 5: chi-square 7 on 9 degrees; small, small,
+    // big: two runs where 7/3 are expected.
+    EXPECT_TRUE(lines.starts_with("randomness IndoOne 1 uniform stat=7.0000 p=0.637 holm=1\n"
+                                  "randomness IndoOne 1 bigsmall stat=-0.7071 p=0.48 holm=1\n"))
+        << lines;
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 20);
 }
 
 // The draws go out to CSV and into another history, by default the one in
