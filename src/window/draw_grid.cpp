@@ -36,12 +36,26 @@ DrawGrid::DrawGrid(DrawTableModel& model, QWidget* parent)
 
 void DrawGrid::ReadPresentation()
 {
+    // Until its place gives it a minimum, the grid is at the table's own sizes.
+    const QSize room = minimumSize().isEmpty() ? QSize(0, 0) : (size() - minimumSize()).expandedTo(QSize(0, 0));
+    int tableWidth = 0;
     for (int c = 0; c < m_model.columnCount(); ++c) {
-        setColumnWidth(c, m_model.ColumnWidth(c));
+        tableWidth += m_model.ColumnWidth(c);
     }
-    for (int r = 0; r < m_model.rowCount(); ++r) {
-        setRowHeight(r, m_model.RowHeight());
+    for (int c = 0; c < m_model.columnCount(); ++c) {
+        const int width = m_model.ColumnWidth(c);
+        setColumnWidth(c, tableWidth > 0 ? width + room.width() * width / tableWidth : width);
     }
+    const int rows = m_model.rowCount();
+    for (int r = 0; r < rows; ++r) {
+        setRowHeight(r, m_model.RowHeight() + room.height() / rows);
+    }
+}
+
+void DrawGrid::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    ReadPresentation();
 }
 
 void DrawGrid::FollowCursor()

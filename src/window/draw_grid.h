@@ -9,7 +9,8 @@ namespace yanchuan {
 // The grid control of a lottery page: shows a DrawTableModel with the row
 // height and column widths the table gives, highlights its cursor cell, and
 // reports a click on any cell, the header row and number column included,
-// without moving anything itself.
+// without moving anything itself. Larger than its minimum size, its columns
+// and rows share the room in proportion, so that large digits fit their rows.
 class DrawGrid final : public QTableView {
     Q_OBJECT
 
@@ -23,6 +24,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void ReadPresentation();

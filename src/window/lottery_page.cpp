@@ -110,6 +110,7 @@ void LotteryPage::BuildGridAndLog(const PageSpec& spec)
     m_model->setParent(m_grid);
     m_grid->setObjectName(spec.gridName);
     m_grid->setGeometry(kGridPlace);
+    m_grid->setMinimumSize(kGridPlace.size());
     connect(
         m_grid, &DrawGrid::cellClicked, this, [this](int row, int column) { m_desk.ClickCell(m_kind, row, column); });
 
@@ -176,6 +177,20 @@ void LotteryPage::BuildLabels()
 }
 
 LotteryPage::~LotteryPage() = default;
+
+void LotteryPage::SetRoom(QSize room)
+{
+    // The grid's rows are the ones whose digits need the height.
+    const int gridRoom = room.height() * 3 / 5;
+    const int logRoom = room.height() - gridRoom;
+    m_stale->setGeometry(kStalePlace.adjusted(0, 0, room.width(), 0));
+    m_grid->setGeometry(kGridPlace.adjusted(0, 0, room.width(), gridRoom));
+    m_record->setGeometry(kRecordPlace.translated(0, gridRoom).adjusted(0, 0, room.width(), 0));
+    m_log->setGeometry(kLogPlace.translated(0, gridRoom).adjusted(0, 0, room.width(), logRoom));
+    m_read->setGeometry(kReadPlace.translated(room.width(), gridRoom));
+    m_analyse->setGeometry(kAnalysePlace.translated(room.width(), gridRoom));
+    m_nextRead->setGeometry(kNextReadPlace.translated(room.width(), gridRoom));
+}
 
 void LotteryPage::SendLogEdit() { m_log->SendEdit(); }
 

@@ -54,6 +54,10 @@ public:
     void ShowReading(bool reading);
     // When the schedule reads the lottery next, counted down from now.
     void ShowNextRead(const DateTime& now);
+    // Places the controls with `room` beyond the form's size: the grid takes
+    // its width and most of its height, the log the rest, and the buttons and
+    // labels keep beside them.
+    void SetRoom(QSize room);
 
 private:
     void BuildGridAndLog(const PageSpec& spec);

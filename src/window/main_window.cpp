@@ -136,7 +136,13 @@ MainWindow::MainWindow(Desk& desk, QWidget* parent)
     m_messageStatus = new StatusCell(
         QStringLiteral("status_message"), tr("The last message of the program that has no place in a log"), m_client);
     BuildMenus();
-    setFixedSize(OuterSize());
+    // Right-click on a page opens the statistics of its lottery, the page shown.
+    for (LotteryPage* page : m_pages) {
+        page->setContextMenuPolicy(Qt::ActionsContextMenu);
+        page->addAction(m_statisticsAction);
+    }
+    setMinimumSize(OuterSize());
+    resize(OuterSize());
 
     connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
         if (m_statistics != nullptr && index >= 0) {
@@ -181,8 +187,14 @@ void MainWindow::FitOuterSize()
 {
     const QSize frame = frameGeometry().size() - geometry().size();
     const QSize client = (OuterSize() - frame).expandedTo(kLeastFormSize + QSize(0, m_menuBar->sizeHint().height()));
-    if (size() != client) {
-        setFixedSize(client);
+    if (minimumSize() == client) {
+        return;
+    }
+    // The form's size is the least; a window the user has not grown keeps to it.
+    const bool least = size() == minimumSize() && !isMaximized() && !isFullScreen();
+    setMinimumSize(client);
+    if (least) {
+        resize(client);
     }
 }
 
@@ -192,15 +204,24 @@ void MainWindow::resizeEvent(QResizeEvent* event)
     const int menuHeight = m_menuBar->sizeHint().height();
     m_menuBar->setGeometry(0, 0, width(), menuHeight);
     m_client->setGeometry(0, menuHeight, width(), height() - menuHeight);
+    // Beyond the form's size, the room goes to the tab control and its pages;
+    // the clock keeps to the tabs' top right corner, the status line below them.
+    m_room = QSize(std::max(0, width() - minimumWidth()), std::max(0, height() - minimumHeight()));
+    m_tabs->setGeometry(kTabsPlace.adjusted(0, 0, m_room.width(), m_room.height()));
+    m_clock->setGeometry(kClockPlace.translated(m_room.width(), 0));
+    for (LotteryPage* page : m_pages) {
+        page->SetRoom(m_room);
+    }
     PlaceStatusLine();
 }
 
 void MainWindow::PlaceStatusLine()
 {
     const int left = kTabsPlace.left();
-    const int width = kTabsPlace.width();
+    const int width = kTabsPlace.width() + m_room.width();
     const int cellWidth = (width - 3 * kStatusGap) / 4;
-    const int top = kStatusTop + std::max(0, (m_client->height() - kStatusTop - 2 * kStatusRowHeight) / 2);
+    const int statusTop = kStatusTop + m_room.height();
+    const int top = statusTop + std::max(0, (m_client->height() - statusTop - 2 * kStatusRowHeight) / 2);
     for (std::size_t i = 0; i < m_fetchStatus.size(); ++i) {
         const int x = left + static_cast<int>(i) * (cellWidth + kStatusGap);
         m_fetchStatus[i]->setGeometry(x, top, cellWidth, kStatusRowHeight);

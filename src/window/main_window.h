@@ -69,6 +69,8 @@ private:
     SecondTicker* m_ticker;
     QAction* m_statisticsAction;
     StatisticsWindow* m_statistics = nullptr;
+    // The room beyond the form's size.
+    QSize m_room;
 };
 
 } // namespace yanchuan

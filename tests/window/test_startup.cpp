@@ -5,6 +5,7 @@
 #include <QFontInfo>
 #include <QHeaderView>
 #include <QMenuBar>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTimer>
 
@@ -198,6 +199,57 @@ private slots:
             QCOMPARE(grid->model()->index(last, 6).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignCenter));
             QCOMPARE(grid->model()->index(0, 0).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignCenter));
         }
+    }
+
+    // The form's size is the least; a larger window gives the room to the
+    // tables and logs, and the grid's rows grow until large digits fit.
+    void aLargerWindowGivesTheTablesAndLogsTheRoom()
+    {
+        MainWindow& window = m_rig->Window();
+        const QSize least = window.size();
+        QCOMPARE(window.minimumSize(), least);
+        QVERIFY(window.maximumSize().width() > 4000);
+        window.resize(least + QSize(600, 400));
+        QTRY_COMPARE(window.size(), least + QSize(600, 400));
+        QCOMPARE(m_rig->Find<QTabWidget>("高级选择夹1")->geometry(), QRect(32, 32, 802 + 600, 632 + 400));
+        QCOMPARE(m_rig->Find<QLabel>("标签_时间")->geometry(), QRect(584 + 600, 8, 272, 64));
+        QWidget* client = m_rig->Find<QWidget>("client_area");
+        for (const char* name : {"status_indo", "status_message"}) {
+            auto* cell = m_rig->Find<QLabel>(name);
+            QVERIFY2(client->rect().contains(QRect(cell->mapTo(client, QPoint(0, 0)), cell->size())), name);
+            QVERIFY2(cell->y() > 632 + 400, name);
+        }
+        for (const LotteryKind kind : kAllLotteries) {
+            m_rig->Find<QTabWidget>("高级选择夹1")->setCurrentIndex(static_cast<int>(IndexOf(kind)));
+            const PageControls page = ControlsOf(*m_rig, kind);
+            QTRY_COMPARE(page.grid->width(), 736 + 600);
+            QVERIFY(page.grid->height() > 288 + 200);
+            QVERIFY(page.log->width() == 408 + 600 && page.log->height() > 208);
+            // The buttons keep their size and names beside the log, below the grid.
+            QCOMPARE(page.read->size(), QSize(200, 48));
+            QCOMPARE(page.read->x(), 520 + 600);
+            QVERIFY(page.read->y() > page.grid->geometry().bottom());
+            QVERIFY(page.log->geometry().right() < page.read->x());
+            // Every row and column still shows without scrolling.
+            int height = 0;
+            for (int row = 0; row < page.grid->model()->rowCount(); ++row) {
+                height += page.grid->rowHeight(row);
+            }
+            QVERIFY(height <= page.grid->viewport()->height());
+            QVERIFY(page.grid->rowHeight(1) > LayoutOf(kind).rowHeight);
+            QVERIFY(!page.grid->verticalScrollBar()->isVisible());
+            QVERIFY(!page.grid->horizontalScrollBar()->isVisible());
+        }
+        // 印尼分分彩's ten rows of 30-pixel digits fit their lines.
+        QTableView* indo = ControlsOf(*m_rig, LotteryKind::IndoOne).grid;
+        QFont digits;
+        digits.setPixelSize(30);
+        QVERIFY(indo->rowHeight(1) >= QFontMetrics(digits).height());
+
+        window.resize(least);
+        QTRY_COMPARE(ControlsOf(*m_rig, LotteryKind::IndoOne).grid->geometry(), QRect(32, 72, 736, 288));
+        QCOMPARE(indo->rowHeight(1), 25);
+        QCOMPARE(indo->columnWidth(1), 160);
     }
 
 private:
