@@ -114,8 +114,8 @@
         <translation>说明</translation>
     </message>
     <message>
-        <source>&lt;h3&gt;The two forecasts&lt;/h3&gt;&lt;p&gt;&lt;b&gt;后二杀&lt;/b&gt; (the five lotteries other than PK10): after a read, 分析后二 names one digit for the next period that should appear in neither of the last two places of the draw. The line is written into the page&apos;s log and judged once that draw is in.&lt;/p&gt;&lt;p&gt;&lt;b&gt;PK10&lt;/b&gt;: 分析 names numbers for the next race from the draws in the table. It runs only from its button, never from the schedule.&lt;/p&gt;&lt;h3&gt;The marks in the log&lt;/h3&gt;&lt;p&gt;&lt;b&gt;准&lt;/b&gt; (or &lt;b&gt;中&lt;/b&gt; for PK10) closes a forecast that held; &lt;b&gt;╳&lt;/b&gt; closes one that failed; a forecast whose draw is not in yet stays open and counts as &lt;b&gt;未判&lt;/b&gt;.&lt;/p&gt;&lt;h3&gt;The record&lt;/h3&gt;&lt;p&gt;The line between the table and the log counts the marks of the whole log: held, failed, not judged, &lt;b&gt;命中率&lt;/b&gt; (the share of judged forecasts that held) and &lt;b&gt;最长连错&lt;/b&gt; (the longest run of failed forecasts in a row). Editing the log changes the record.&lt;/p&gt;&lt;h3&gt;Chance&lt;/h3&gt;&lt;p&gt;&lt;b&gt;随机&lt;/b&gt; is what guessing gives for the same kind of forecast: a digit picked at random misses two places of a fair draw 81% of the time, and six places of ten hold a PK10 number 60% of the time.&lt;/p&gt;&lt;p&gt;&lt;b&gt;No forecast beats chance unless its record shows it&lt;/b&gt;: a hit rate near the chance figure means the forecast knows nothing that a guess does not, and a long run of draws is needed before a gap means anything.&lt;/p&gt;</source>
-        <translation>&lt;h3&gt;两种预测&lt;/h3&gt;&lt;p&gt;&lt;b&gt;后二杀&lt;/b&gt;（PK拾以外的五种彩票）：读取之后，“分析后二”为下一期给出一个数字，预测它不出现在开奖号码的最后两位。这一行写进本页的日志，等该期开奖后判定。&lt;/p&gt;&lt;p&gt;&lt;b&gt;PK拾&lt;/b&gt;：“分析”根据表中的开奖号码为下一场给出号码。它只从按钮运行，从不按计划自动运行。&lt;/p&gt;&lt;h3&gt;日志中的标记&lt;/h3&gt;&lt;p&gt;&lt;b&gt;准&lt;/b&gt;（PK拾为&lt;b&gt;中&lt;/b&gt;）结束一条应验的预测；&lt;b&gt;╳&lt;/b&gt;结束一条落空的预测；开奖尚未到来的预测保持未结束，计为&lt;b&gt;未判&lt;/b&gt;。&lt;/p&gt;&lt;h3&gt;战绩&lt;/h3&gt;&lt;p&gt;表格与日志之间的一行统计整个日志中的标记：应验、落空、未判、&lt;b&gt;命中率&lt;/b&gt;（已判定的预测中应验的比例）和&lt;b&gt;最长连错&lt;/b&gt;（连续落空的最长次数）。修改日志会改变战绩。&lt;/p&gt;&lt;h3&gt;随机水平&lt;/h3&gt;&lt;p&gt;&lt;b&gt;随机&lt;/b&gt;是同一种预测靠猜测能达到的命中率：随机选一个数字，在公平开奖中不出现在两个位置上的概率是 81%；PK拾的一个号码落在十个名次中六个之内的概率是 60%。&lt;/p&gt;&lt;p&gt;&lt;b&gt;除非战绩证明，否则没有任何预测能胜过随机&lt;/b&gt;：命中率接近随机水平，说明这个预测并不比猜测知道得更多；要经过很多期开奖，差距才有意义。&lt;/p&gt;</translation>
+        <source>&lt;h3&gt;The two forecasts&lt;/h3&gt;&lt;p&gt;&lt;b&gt;后二杀&lt;/b&gt; (the five lotteries other than PK10): after a read, 分析后二 names one digit for the next period that should appear in neither of the last two places of the draw. The line is written into the page&apos;s log and judged once that draw is in.&lt;/p&gt;&lt;p&gt;&lt;b&gt;PK10&lt;/b&gt;: 分析 names numbers for the next race from the draws in the table. It runs only from its button, never from the schedule.&lt;/p&gt;&lt;h3&gt;The marks in the log&lt;/h3&gt;&lt;p&gt;&lt;b&gt;准&lt;/b&gt; (or &lt;b&gt;中&lt;/b&gt; for PK10) closes a forecast that held; &lt;b&gt;╳&lt;/b&gt; closes one that failed; a forecast whose draw is not in yet stays open and counts as &lt;b&gt;未判&lt;/b&gt;.&lt;/p&gt;&lt;h3&gt;The record&lt;/h3&gt;&lt;p&gt;The line between the table and the log counts the marks of the whole log: held, failed, not judged, &lt;b&gt;命中率&lt;/b&gt; (the share of judged forecasts that held) and &lt;b&gt;最长连错&lt;/b&gt; (the longest run of failed forecasts in a row). Editing the log changes the record.&lt;/p&gt;&lt;h3&gt;Chance&lt;/h3&gt;&lt;p&gt;&lt;b&gt;随机&lt;/b&gt; is what guessing gives for the same kind of forecast: a digit picked at random misses two places of a fair draw 81% of the time, and six places of ten hold a PK10 number 60% of the time.&lt;/p&gt;&lt;p&gt;&lt;b&gt;No forecast beats chance unless its record shows it&lt;/b&gt;: a hit rate near the chance figure means the forecast knows nothing that a guess does not, and a long run of draws is needed before a gap means anything.&lt;/p&gt;&lt;h3&gt;The red line above a table&lt;/h3&gt;&lt;p&gt;When a read brought no page, a red line above the table says since when the table has not been refreshed; the status line below the pages says why.&lt;/p&gt;&lt;h3&gt;History&lt;/h3&gt;&lt;p&gt;Every draw a read brings is kept once in the draw history, a file beside the program&apos;s settings, so that the statistics can look further back than the table shows.&lt;/p&gt;&lt;h3&gt;The statistics window&lt;/h3&gt;&lt;p&gt;&lt;b&gt;统计…&lt;/b&gt; in the View menu (Ctrl+H) or on a right click on a page opens the statistics of the page&apos;s lottery over the last 30 to 1000 stored draws: &lt;b&gt;走势图&lt;/b&gt; (the draws as they came), &lt;b&gt;遗漏&lt;/b&gt; (draws since each number last came), &lt;b&gt;频率&lt;/b&gt; (how often each came, with the chi-square test of uniformity), &lt;b&gt;随机性&lt;/b&gt; (uniformity, runs of big and small and of odd and even, and independence from the draw before, at each position) and &lt;b&gt;战绩&lt;/b&gt; (the forecasts against chance, beside a random forecast of the same kind over the same draws).&lt;/p&gt;&lt;p&gt;Each tab ends in one sentence that says what its figures support and no more. Where many tests are shown together, each p is also given adjusted by Holm&apos;s method: among thirty tests, one p of 0.01 is what chance gives. The grey band behind the rolling hit rate is where chance alone keeps it 95% of the time, so a swing inside it is noise. The range and the tab are kept for the next opening; 导出图表 saves the picture of the tab shown into the documents folder unless another is chosen.&lt;/p&gt;</source>
+        <translation>&lt;h3&gt;两种预测&lt;/h3&gt;&lt;p&gt;&lt;b&gt;后二杀&lt;/b&gt;（PK拾以外的五种彩票）：读取之后，“分析后二”为下一期给出一个数字，预测它不出现在开奖号码的最后两位。这一行写进本页的日志，等该期开奖后判定。&lt;/p&gt;&lt;p&gt;&lt;b&gt;PK拾&lt;/b&gt;：“分析”根据表中的开奖号码为下一场给出号码。它只从按钮运行，从不按计划自动运行。&lt;/p&gt;&lt;h3&gt;日志中的标记&lt;/h3&gt;&lt;p&gt;&lt;b&gt;准&lt;/b&gt;（PK拾为&lt;b&gt;中&lt;/b&gt;）结束一条应验的预测；&lt;b&gt;╳&lt;/b&gt;结束一条落空的预测；开奖尚未到来的预测保持未结束，计为&lt;b&gt;未判&lt;/b&gt;。&lt;/p&gt;&lt;h3&gt;战绩&lt;/h3&gt;&lt;p&gt;表格与日志之间的一行统计整个日志中的标记：应验、落空、未判、&lt;b&gt;命中率&lt;/b&gt;（已判定的预测中应验的比例）和&lt;b&gt;最长连错&lt;/b&gt;（连续落空的最长次数）。修改日志会改变战绩。&lt;/p&gt;&lt;h3&gt;随机水平&lt;/h3&gt;&lt;p&gt;&lt;b&gt;随机&lt;/b&gt;是同一种预测靠猜测能达到的命中率：随机选一个数字，在公平开奖中不出现在两个位置上的概率是 81%；PK拾的一个号码落在十个名次中六个之内的概率是 60%。&lt;/p&gt;&lt;p&gt;&lt;b&gt;除非战绩证明，否则没有任何预测能胜过随机&lt;/b&gt;：命中率接近随机水平，说明这个预测并不比猜测知道得更多；要经过很多期开奖，差距才有意义。&lt;/p&gt;&lt;h3&gt;表格上方的红线&lt;/h3&gt;&lt;p&gt;读取没有得到页面时，表格上方的一行红字说明表格自何时起没有更新；页面下方的状态行说明原因。&lt;/p&gt;&lt;h3&gt;历史&lt;/h3&gt;&lt;p&gt;每次读取得到的开奖号码都在开奖历史中保存一次（与程序设置放在一起的一个文件），统计因而能看到比表格更早的开奖。&lt;/p&gt;&lt;h3&gt;统计窗口&lt;/h3&gt;&lt;p&gt;“查看”菜单中的&lt;b&gt;统计…&lt;/b&gt;（Ctrl+H）或在页面上单击右键，打开本页彩票最近 30 至 1000 期已保存开奖的统计：&lt;b&gt;走势图&lt;/b&gt;（开奖号码依次排列）、&lt;b&gt;遗漏&lt;/b&gt;（每个号码多少期没有出现）、&lt;b&gt;频率&lt;/b&gt;（每个号码出现的次数及均匀性卡方检验）、&lt;b&gt;随机性&lt;/b&gt;（每个位置的均匀性、大小与单双的游程、与上期是否独立）和&lt;b&gt;战绩&lt;/b&gt;（预测与随机水平相比，旁边是同样开奖上同一类随机预测的对照）。&lt;/p&gt;&lt;p&gt;每一页最后用一句话说明这些数字能支持什么，不多说一句。许多检验一起列出时，每个 p 值同时给出经 Holm 方法校正后的值：三十个检验中出现一个 0.01 的 p 值，本是随机就会有的事。滚动命中率背后的灰色带是仅凭随机有 95% 的时候落在其中的范围，带内的起伏只是噪声。范围和所选页会保留到下次打开；“导出图表”默认把当前页的图片保存到文档文件夹。&lt;/p&gt;</translation>
     </message>
 </context>
 <context>
@@ -318,20 +318,6 @@
         <translation>无法读取历史：%1</translation>
     </message>
     <message>
-        <source>Chi-square test of uniformity
-(%1 draws, %2 degrees of freedom)
-</source>
-        <translation>均匀性卡方检验
-（%1 期，自由度 %2）
-</translation>
-    </message>
-    <message>
-        <source>
-%1: χ² = %2, p = %3</source>
-        <translation>
-%1：χ² = %2，p = %3</translation>
-    </message>
-    <message>
         <source>How often each number came, by position</source>
         <translation>各位号码出现次数</translation>
     </message>
@@ -394,6 +380,168 @@
     <message>
         <source>nothing shown yet</source>
         <translation>尚无显示内容</translation>
+    </message>
+    <message>
+        <source>uniform counts</source>
+        <translation>均匀分布</translation>
+    </message>
+    <message>
+        <source>runs of big and small</source>
+        <translation>大小游程</translation>
+    </message>
+    <message>
+        <source>runs of odd and even</source>
+        <translation>单双游程</translation>
+    </message>
+    <message>
+        <source>independence from the draw before</source>
+        <translation>与上期独立</translation>
+    </message>
+    <message>
+        <source>Randomness</source>
+        <translation>随机性</translation>
+    </message>
+    <message>
+        <source>Saves the picture of the tab shown</source>
+        <translation>保存当前页的图片</translation>
+    </message>
+    <message>
+        <source>The draws as they came: a pattern seen here is not evidence unless the Frequency and Randomness tabs show it.</source>
+        <translation>开奖号码依次排列：这里看到的规律，除非“频率”和“随机性”两页也显示出来，否则不算证据。</translation>
+    </message>
+    <message>
+        <source>A fair draw has no memory: a long omission does not make a number due.</source>
+        <translation>公平的开奖没有记忆：遗漏再久，也不会让一个号码“该出了”。</translation>
+    </message>
+    <message>
+        <source>Each position&apos;s draws tested for fair, independent drawing; every p is also shown adjusted by Holm&apos;s method over all the tests of the table.</source>
+        <translation>检验每个位置的开奖是否公平、独立；每个 p 值同时给出按 Holm 方法对本表全部检验校正后的值。</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>位置</translation>
+    </message>
+    <message>
+        <source>Test</source>
+        <translation>检验</translation>
+    </message>
+    <message>
+        <source>Statistic</source>
+        <translation>统计量</translation>
+    </message>
+    <message>
+        <source>p</source>
+        <translation>p</translation>
+    </message>
+    <message>
+        <source>Holm p</source>
+        <translation>Holm 校正 p</translation>
+    </message>
+    <message>
+        <source>rows: place, columns: number</source>
+        <translation>行：名次，列：号码</translation>
+    </message>
+    <message>
+        <source>rows: position, columns: number</source>
+        <translation>行：位置，列：号码</translation>
+    </message>
+    <message>
+        <source>Chi-square test of uniformity
+(%1 draws, %2 degrees of freedom;
+Holm: adjusted over the %3 positions)
+</source>
+        <translation>均匀性卡方检验
+（%1 期，自由度 %2；
+Holm：对 %3 个位置校正）
+</translation>
+    </message>
+    <message>
+        <source>
+%1: χ² = %2, p = %3, Holm %4</source>
+        <translation>
+%1：χ² = %2，p = %3，Holm 校正 %4</translation>
+    </message>
+    <message>
+        <source>place</source>
+        <translation>名次</translation>
+    </message>
+    <message>
+        <source>position</source>
+        <translation>位置</translation>
+    </message>
+    <message>
+        <source>No draws to test yet.</source>
+        <translation>尚无可检验的开奖。</translation>
+    </message>
+    <message>
+        <source>No evidence that any position is not uniform over these %1 draws (%2 tests, Holm-adjusted).</source>
+        <translation>在这 %1 期中，没有证据表明任何位置不均匀（%2 个检验，经 Holm 校正）。</translation>
+    </message>
+    <message>
+        <source>Evidence that %1 is not uniform over these %2 draws (Holm-adjusted p = %3 of %4 tests); it says nothing of the next draw.</source>
+        <translation>有证据表明在这 %2 期中 %1 不均匀（%4 个检验中经 Holm 校正的 p = %3）；这对下一期没有任何说明。</translation>
+    </message>
+    <message>
+        <source>Too few draws to test: at least two are needed.</source>
+        <translation>开奖太少，无法检验：至少需要两期。</translation>
+    </message>
+    <message>
+        <source>No evidence against fair, independent draws at any position over these %1 draws (%2 tests, Holm-adjusted).</source>
+        <translation>在这 %1 期中，没有证据表明任何位置的开奖不公平或不独立（%2 个检验，经 Holm 校正）。</translation>
+    </message>
+    <message>
+        <source>Evidence against fair, independent draws at %1 (%2: Holm-adjusted p = %3 of %4 tests over %5 draws); it says nothing of the next draw.</source>
+        <translation>有证据表明 %1 的开奖不公平或不独立（%2：%5 期、%4 个检验中经 Holm 校正的 p = %3）；这对下一期没有任何说明。</translation>
+    </message>
+    <message>
+        <source>; p = %1 (Holm %2)</source>
+        <translation>；p = %1（Holm 校正 %2）</translation>
+    </message>
+    <message>
+        <source>
+longest failed run %1: chance alone gives one at least as long in %2 judgements with probability %3 (Holm %4)</source>
+        <translation>
+最长连错 %1：仅凭随机，%2 次判定中出现至少这么长连错的概率为 %3（Holm 校正 %4）</translation>
+    </message>
+    <message>
+        <source>Random control (seed %1, the same draws): </source>
+        <translation>随机对照（种子 %1，同样的开奖）：</translation>
+    </message>
+    <message>
+        <source>the backtest</source>
+        <translation>回测</translation>
+    </message>
+    <message>
+        <source>the forecasts made</source>
+        <translation>实际预测</translation>
+    </message>
+    <message>
+        <source>Evidence that %1 holds more often than chance (Holm-adjusted p = %2 of %3 tests).</source>
+        <translation>有证据表明%1的命中比随机更多（%3 个检验中经 Holm 校正的 p = %2）。</translation>
+    </message>
+    <message>
+        <source>Evidence that %1 holds less often than chance (Holm-adjusted p = %2 of %3 tests).</source>
+        <translation>有证据表明%1的命中比随机更少（%3 个检验中经 Holm 校正的 p = %2）。</translation>
+    </message>
+    <message>
+        <source>Evidence that %1&apos;s longest failed run is longer than chance makes likely (Holm-adjusted p = %2 of %3 tests).</source>
+        <translation>有证据表明%1的最长连错比随机下可能的更长（%3 个检验中经 Holm 校正的 p = %2）。</translation>
+    </message>
+    <message>
+        <source>Nothing judged yet.</source>
+        <translation>尚无判定。</translation>
+    </message>
+    <message>
+        <source>No evidence that the rule does better or worse than chance (%1 tests, Holm-adjusted); the random control shows what chance looks like here.</source>
+        <translation>没有证据表明规则比随机更好或更差（%1 个检验，经 Holm 校正）；随机对照显示了这里随机的样子。</translation>
+    </message>
+    <message>
+        <source>95% of chance alone: %1 – %2</source>
+        <translation>仅凭随机的 95% 范围：%1 – %2</translation>
+    </message>
+    <message>
+        <source>wrote %1</source>
+        <translation>已写入 %1</translation>
     </message>
 </context>
 </TS>

@@ -8,7 +8,7 @@ namespace yanchuan {
 
 namespace {
 
-constexpr QSize kHelpSize(560, 520);
+constexpr QSize kHelpSize(600, 600);
 
 } // namespace
 
@@ -24,26 +24,46 @@ HelpDialog::HelpDialog(QWidget* parent)
     // Only the program's own text is shown here, so it may be rich text; links
     // go nowhere.
     text->setOpenLinks(false);
-    text->setHtml(tr("<h3>The two forecasts</h3>"
-                     "<p><b>后二杀</b> (the five lotteries other than PK10): after a read, 分析后二 names one digit "
-                     "for the next period that should appear in neither of the last two places of the draw. "
-                     "The line is written into the page's log and judged once that draw is in.</p>"
-                     "<p><b>PK10</b>: 分析 names numbers for the next race from the draws in the table. "
-                     "It runs only from its button, never from the schedule.</p>"
-                     "<h3>The marks in the log</h3>"
-                     "<p><b>准</b> (or <b>中</b> for PK10) closes a forecast that held; <b>╳</b> closes one that "
-                     "failed; a forecast whose draw is not in yet stays open and counts as <b>未判</b>.</p>"
-                     "<h3>The record</h3>"
-                     "<p>The line between the table and the log counts the marks of the whole log: held, failed, "
-                     "not judged, <b>命中率</b> (the share of judged forecasts that held) and <b>最长连错</b> (the "
-                     "longest run of failed forecasts in a row). Editing the log changes the record.</p>"
-                     "<h3>Chance</h3>"
-                     "<p><b>随机</b> is what guessing gives for the same kind of forecast: a digit picked at "
-                     "random misses two places of a fair draw 81% of the time, and six places of ten hold a PK10 "
-                     "number 60% of the time.</p>"
-                     "<p><b>No forecast beats chance unless its record shows it</b>: a hit rate near the chance "
-                     "figure means the forecast knows nothing that a guess does not, and a long run of draws is "
-                     "needed before a gap means anything.</p>"));
+    text->setHtml(
+        tr("<h3>The two forecasts</h3>"
+           "<p><b>后二杀</b> (the five lotteries other than PK10): after a read, 分析后二 names one digit "
+           "for the next period that should appear in neither of the last two places of the draw. "
+           "The line is written into the page's log and judged once that draw is in.</p>"
+           "<p><b>PK10</b>: 分析 names numbers for the next race from the draws in the table. "
+           "It runs only from its button, never from the schedule.</p>"
+           "<h3>The marks in the log</h3>"
+           "<p><b>准</b> (or <b>中</b> for PK10) closes a forecast that held; <b>╳</b> closes one that "
+           "failed; a forecast whose draw is not in yet stays open and counts as <b>未判</b>.</p>"
+           "<h3>The record</h3>"
+           "<p>The line between the table and the log counts the marks of the whole log: held, failed, "
+           "not judged, <b>命中率</b> (the share of judged forecasts that held) and <b>最长连错</b> (the "
+           "longest run of failed forecasts in a row). Editing the log changes the record.</p>"
+           "<h3>Chance</h3>"
+           "<p><b>随机</b> is what guessing gives for the same kind of forecast: a digit picked at "
+           "random misses two places of a fair draw 81% of the time, and six places of ten hold a PK10 "
+           "number 60% of the time.</p>"
+           "<p><b>No forecast beats chance unless its record shows it</b>: a hit rate near the chance "
+           "figure means the forecast knows nothing that a guess does not, and a long run of draws is "
+           "needed before a gap means anything.</p>"
+           "<h3>The red line above a table</h3>"
+           "<p>When a read brought no page, a red line above the table says since when the table has not "
+           "been refreshed; the status line below the pages says why.</p>"
+           "<h3>History</h3>"
+           "<p>Every draw a read brings is kept once in the draw history, a file beside the program's "
+           "settings, so that the statistics can look further back than the table shows.</p>"
+           "<h3>The statistics window</h3>"
+           "<p><b>统计…</b> in the View menu (Ctrl+H) or on a right click on a page opens the statistics of "
+           "the page's lottery over the last 30 to 1000 stored draws: <b>走势图</b> (the draws as they came), "
+           "<b>遗漏</b> (draws since each number last came), <b>频率</b> (how often each came, with the "
+           "chi-square test of uniformity), <b>随机性</b> (uniformity, runs of big and small and of odd and "
+           "even, and independence from the draw before, at each position) and <b>战绩</b> (the forecasts "
+           "against chance, beside a random forecast of the same kind over the same draws).</p>"
+           "<p>Each tab ends in one sentence that says what its figures support and no more. Where many "
+           "tests are shown together, each p is also given adjusted by Holm's method: among thirty tests, "
+           "one p of 0.01 is what chance gives. The grey band behind the rolling hit rate is where chance "
+           "alone keeps it 95% of the time, so a swing inside it is noise. The range and the tab are kept "
+           "for the next opening; 导出图表 saves the picture of the tab shown into the documents folder "
+           "unless another is chosen.</p>"));
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

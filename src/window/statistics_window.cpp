@@ -1,11 +1,13 @@
 #include "window/statistics_window.h"
 
 #include "codec/gbk_codec.h"
+#include "history/randomness.h"
 #include "history/statistics.h"
 #include "window/lottery_page.h"
 #include "window/statistics_export.h"
 #include "window/statistics_models.h"
 
+#include <QAreaSeries>
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
@@ -13,6 +15,8 @@
 #include <QChartView>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDate>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -21,8 +25,12 @@
 #include <QLineSeries>
 #include <QMetaObject>
 #include <QPushButton>
+#include <QSettings>
+#include <QSignalBlocker>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTableWidget>
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <QtConcurrent/QtConcurrentRun>
@@ -39,12 +47,45 @@ namespace yanchuan {
 
 namespace {
 
-constexpr int kDefaultRangeIndex = 1; // 100 draws
-constexpr QSize kInitialSize(980, 680);
-constexpr int kTrendColumnWidth = 22;
-constexpr int kTrendPeriodWidth = 110;
+constexpr std::int64_t kDefaultRange = 100;
+// Wide enough for the five bands of a five digit lottery's trend beside its
+// periods; Pk10's ten places scroll.
+constexpr QSize kInitialSize(1080, 720);
+constexpr int kTrendColumnWidth = 18;
+constexpr int kTrendPixelSize = 11;
 constexpr int kTrendRowHeight = 18;
+// Room around a period's text in its column.
+constexpr int kTrendPeriodPadding = 12;
 constexpr int kWorkerNice = 10;
+
+// Where the range and the tab shown are kept between openings: a file of the
+// window's own beside the program's settings.
+QSettings WindowSettings()
+{
+    return QSettings(
+        QSettings::IniFormat, QSettings::UserScope, QStringLiteral("yanchuan"), QStringLiteral("statistics_window"));
+}
+const QString kRangeKey = QStringLiteral("range");
+const QString kTabKey = QStringLiteral("tab");
+
+// A p as the randomness command prints it: three significant digits.
+QString PText(double p) { return QString::fromStdString(SignificantText(p, 3)); }
+
+// What each randomness test asks, in the user's words.
+QString TestText(RandomnessTest test)
+{
+    switch (test) {
+    case RandomnessTest::Uniform:
+        return QCoreApplication::translate("yanchuan::StatisticsWindow", "uniform counts");
+    case RandomnessTest::BigSmall:
+        return QCoreApplication::translate("yanchuan::StatisticsWindow", "runs of big and small");
+    case RandomnessTest::OddEven:
+        return QCoreApplication::translate("yanchuan::StatisticsWindow", "runs of odd and even");
+    case RandomnessTest::LagOne:
+        return QCoreApplication::translate("yanchuan::StatisticsWindow", "independence from the draw before");
+    }
+    return {};
+}
 
 QString FromGbk(std::string_view gbk) { return QString::fromStdString(GbkToUtf8(gbk)); }
 
@@ -129,11 +170,30 @@ StatisticsWindow::StatisticsWindow(Desk& desk, LotteryKind kind, QWidget* parent
     m_tabs->addTab(BuildTrendTab(), tr("Trend"));
     m_tabs->addTab(BuildOmissionTab(), tr("Omission"));
     m_tabs->addTab(BuildFrequencyTab(), tr("Frequency"));
+    m_tabs->addTab(BuildRandomnessTab(), tr("Randomness"));
     m_tabs->addTab(BuildRecordTab(), tr("Record"));
     layout->addWidget(m_tabs, 1);
 
+    // The last opening's range and tab.
+    const QSettings settings = WindowSettings();
+    const int range = m_range->findData(settings.value(kRangeKey, static_cast<qlonglong>(kDefaultRange)));
+    m_range->setCurrentIndex(range >= 0 ? range : m_range->findData(static_cast<qlonglong>(kDefaultRange)));
+    m_tabs->setCurrentIndex(std::clamp(settings.value(kTabKey, 0).toInt(), 0, m_tabs->count() - 1));
+    connect(m_range, &QComboBox::currentIndexChanged, this, [this] {
+        Remember();
+        Request();
+    });
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this] { Remember(); });
+
     connect(&m_watcher, &QFutureWatcher<StatisticsReport>::finished, this, [this] { Finished(); });
     ShowLottery(kind);
+}
+
+void StatisticsWindow::Remember() const
+{
+    QSettings settings = WindowSettings();
+    settings.setValue(kRangeKey, static_cast<qlonglong>(Range()));
+    settings.setValue(kTabKey, m_tabs->currentIndex());
 }
 
 QHBoxLayout* StatisticsWindow::BuildBar()
@@ -143,13 +203,15 @@ QHBoxLayout* StatisticsWindow::BuildBar()
     for (const std::int64_t range : kStatisticsRanges) {
         m_range->addItem(tr("last %1 draws").arg(range), static_cast<qlonglong>(range));
     }
-    m_range->setCurrentIndex(kDefaultRangeIndex);
     auto* exportCsv = new QPushButton(tr("Export CSV…"), this);
     exportCsv->setObjectName(QStringLiteral("statistics_export_csv"));
     auto* exportPng = new QPushButton(tr("Export chart…"), this);
     exportPng->setObjectName(QStringLiteral("statistics_export_png"));
+    exportPng->setToolTip(tr("Saves the picture of the tab shown"));
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("statistics_status"));
+    m_status->setTextFormat(Qt::PlainText);
+    m_status->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     auto* bar = new QHBoxLayout;
     bar->addWidget(new QLabel(tr("Range:"), this));
@@ -158,80 +220,147 @@ QHBoxLayout* StatisticsWindow::BuildBar()
     bar->addWidget(exportCsv);
     bar->addWidget(exportPng);
 
-    connect(m_range, &QComboBox::currentIndexChanged, this, [this] { Request(); });
     connect(exportCsv, &QPushButton::clicked, this, [this] { ChooseCsvFile(); });
     connect(exportPng, &QPushButton::clicked, this, [this] { ChoosePngFile(); });
     return bar;
 }
 
+QLabel* StatisticsWindow::NewVerdict(const char* name, QWidget* parent)
+{
+    auto* verdict = new QLabel(parent);
+    verdict->setObjectName(QString::fromLatin1(name));
+    verdict->setTextFormat(Qt::PlainText);
+    verdict->setWordWrap(true);
+    QFont bold = verdict->font();
+    bold.setBold(true);
+    verdict->setFont(bold);
+    return verdict;
+}
+
 QWidget* StatisticsWindow::BuildTrendTab()
 {
+    auto* trend = new QWidget(this);
+    auto* trendLayout = new QVBoxLayout(trend);
     m_trendModel = new TrendModel(this);
-    m_trend = new QTableView(this);
+    m_trend = new QTableView(trend);
     m_trend->setObjectName(QStringLiteral("statistics_trend"));
     m_trend->setModel(m_trendModel);
+    QFont small = m_trend->font();
+    small.setPixelSize(kTrendPixelSize);
+    m_trend->setFont(small);
+    m_trend->horizontalHeader()->setFont(small);
     m_trend->verticalHeader()->hide();
     m_trend->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_trend->verticalHeader()->setDefaultSectionSize(kTrendRowHeight);
     m_trend->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_trend->horizontalHeader()->setDefaultSectionSize(kTrendColumnWidth);
+    // The least first: a default below the style's least would not hold.
     m_trend->horizontalHeader()->setMinimumSectionSize(kTrendColumnWidth);
+    m_trend->horizontalHeader()->setDefaultSectionSize(kTrendColumnWidth);
     m_trend->setSelectionMode(QAbstractItemView::NoSelection);
     m_trend->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_trend->setShowGrid(true);
-
-    return m_trend;
+    // An omission wider than its column shows its digits clipped, not "…".
+    m_trend->setTextElideMode(Qt::ElideNone);
+    trendLayout->addWidget(m_trend, 1);
+    QLabel* verdict = NewVerdict("statistics_verdict_trend", trend);
+    verdict->setText(tr("The draws as they came: a pattern seen here is not evidence unless the Frequency and "
+                        "Randomness tabs show it."));
+    trendLayout->addWidget(verdict);
+    return trend;
 }
 
 QWidget* StatisticsWindow::BuildOmissionTab()
 {
     auto* omission = new QWidget(this);
     auto* omissionLayout = new QVBoxLayout(omission);
+    auto* tables = new QHBoxLayout;
     m_currentModel = new OmissionModel(OmissionModel::Figure::Current, this);
     m_longestModel = new OmissionModel(OmissionModel::Figure::Longest, this);
     for (auto [model, name, title] :
         {std::tuple {m_currentModel, "statistics_omission", tr("Current omission (draws since it last came)")},
             std::tuple {m_longestModel, "statistics_longest_gap", tr("Longest omission")}}) {
+        auto* column = new QVBoxLayout;
         auto* view = new QTableView(omission);
         view->setObjectName(QString::fromUtf8(name));
         view->setModel(model);
+        // Every place and number in sight, however small the window.
         view->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+        view->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+        view->verticalHeader()->setMinimumSectionSize(1);
         view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        omissionLayout->addWidget(new QLabel(title, omission));
-        omissionLayout->addWidget(view, 1);
+        auto* label = new QLabel(title, omission);
+        label->setObjectName(QString::fromUtf8(name) + QStringLiteral("_title"));
+        column->addWidget(label);
+        column->addWidget(view, 1);
+        tables->addLayout(column, 1);
     }
-
+    omissionLayout->addLayout(tables, 1);
+    QLabel* verdict = NewVerdict("statistics_verdict_omission", omission);
+    verdict->setText(tr("A fair draw has no memory: a long omission does not make a number due."));
+    omissionLayout->addWidget(verdict);
     return omission;
 }
 
 QWidget* StatisticsWindow::BuildFrequencyTab()
 {
     auto* frequency = new QWidget(this);
-    auto* frequencyLayout = new QHBoxLayout(frequency);
+    auto* frequencyLayout = new QVBoxLayout(frequency);
+    auto* row = new QHBoxLayout;
     m_frequency = NewChartView(QStringLiteral("statistics_frequency"), frequency);
     m_frequencyP = new QLabel(frequency);
     m_frequencyP->setObjectName(QStringLiteral("statistics_chi_square"));
     m_frequencyP->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     m_frequencyP->setTextFormat(Qt::PlainText);
-    frequencyLayout->addWidget(m_frequency, 1);
-    frequencyLayout->addWidget(m_frequencyP);
-
+    row->addWidget(m_frequency, 1);
+    row->addWidget(m_frequencyP);
+    frequencyLayout->addLayout(row, 1);
+    m_frequencyVerdict = NewVerdict("statistics_verdict_frequency", frequency);
+    frequencyLayout->addWidget(m_frequencyVerdict);
     return frequency;
+}
+
+QWidget* StatisticsWindow::BuildRandomnessTab()
+{
+    auto* randomness = new QWidget(this);
+    auto* randomnessLayout = new QVBoxLayout(randomness);
+    auto* about = new QLabel(tr("Each position's draws tested for fair, independent drawing; every p is also shown "
+                                "adjusted by Holm's method over all the tests of the table."),
+        randomness);
+    about->setWordWrap(true);
+    randomnessLayout->addWidget(about);
+    m_randomness = new QTableWidget(0, 5, randomness);
+    m_randomness->setObjectName(QStringLiteral("statistics_randomness"));
+    m_randomness->setHorizontalHeaderLabels({tr("Position"), tr("Test"), tr("Statistic"), tr("p"), tr("Holm p")});
+    m_randomness->verticalHeader()->hide();
+    m_randomness->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_randomness->setSelectionMode(QAbstractItemView::NoSelection);
+    m_randomness->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_randomness->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    randomnessLayout->addWidget(m_randomness, 1);
+    m_randomnessVerdict = NewVerdict("statistics_verdict_randomness", randomness);
+    randomnessLayout->addWidget(m_randomnessVerdict);
+    return randomness;
 }
 
 QWidget* StatisticsWindow::BuildRecordTab()
 {
     auto* record = new QWidget(this);
     auto* recordLayout = new QVBoxLayout(record);
-    m_backtest = new QLabel(record);
-    m_backtest->setObjectName(QStringLiteral("statistics_backtest"));
-    m_forecasts = new QLabel(record);
-    m_forecasts->setObjectName(QStringLiteral("statistics_forecasts"));
+    const auto line = [&](const char* name) {
+        auto* label = new QLabel(record);
+        label->setObjectName(QString::fromLatin1(name));
+        label->setTextFormat(Qt::PlainText);
+        label->setWordWrap(true);
+        recordLayout->addWidget(label);
+        return label;
+    };
+    m_backtest = line("statistics_backtest");
+    m_forecasts = line("statistics_forecasts");
+    m_control = line("statistics_control");
     m_rolling = NewChartView(QStringLiteral("statistics_rolling"), record);
-    recordLayout->addWidget(m_backtest);
-    recordLayout->addWidget(m_forecasts);
     recordLayout->addWidget(m_rolling, 1);
-
+    m_recordVerdict = NewVerdict("statistics_verdict_record", record);
+    recordLayout->addWidget(m_recordVerdict);
     return record;
 }
 
@@ -327,11 +456,21 @@ void StatisticsWindow::Show(StatisticsReport report)
             ? tr("%1 draws").arg(report.shown.size())
             : tr("cannot read the history: %1").arg(QString::fromStdString(report.error)));
     m_trendModel->SetDraws(report.kind, report.shown);
-    m_trend->setColumnWidth(0, kTrendPeriodWidth);
+    const QString widest
+        = report.shown.empty() ? QString() : QString::fromStdString(PeriodText(report.kind, report.shown.back().key));
+    m_trend->setColumnWidth(0, m_trend->fontMetrics().horizontalAdvance(widest) + kTrendPeriodPadding);
     m_trend->scrollToBottom();
     m_currentModel->SetStatistics(report.statistics);
     m_longestModel->SetStatistics(report.statistics);
+    // The axes' names: PK10's rows are places, the others' positions.
+    const QString axes
+        = report.kind == LotteryKind::Pk10 ? tr("rows: place, columns: number") : tr("rows: position, columns: number");
+    findChild<QLabel*>(QStringLiteral("statistics_omission_title"))
+        ->setText(tr("Current omission (draws since it last came)") + QStringLiteral(" — ") + axes);
+    findChild<QLabel*>(QStringLiteral("statistics_longest_gap_title"))
+        ->setText(tr("Longest omission") + QStringLiteral(" — ") + axes);
     ShowFrequency(report);
+    ShowRandomness(report);
     ShowRecord(report);
     m_report = std::move(report);
     m_lastShowMilliseconds = static_cast<double>(cost.nsecsElapsed()) / 1e6;
@@ -349,9 +488,11 @@ void StatisticsWindow::ShowFrequency(const StatisticsReport& report)
     const NumberSpan numbers = NumbersOf(report.kind);
     auto* series = new QBarSeries;
     QStringList categories;
-    QString lines = tr("Chi-square test of uniformity\n(%1 draws, %2 degrees of freedom)\n")
+    QString lines = tr("Chi-square test of uniformity\n(%1 draws, %2 degrees of freedom;\nHolm: adjusted over the %3 "
+                       "positions)\n")
                         .arg(report.statistics.draws)
-                        .arg(numbers.count - 1);
+                        .arg(numbers.count - 1)
+                        .arg(report.statistics.positions.size());
     std::int64_t highest = 0;
     for (int n = 0; n < numbers.count; ++n) {
         auto* set = new QBarSet(QString::number(numbers.first + n));
@@ -365,13 +506,15 @@ void StatisticsWindow::ShowFrequency(const StatisticsReport& report)
     for (std::size_t p = 0; p < report.statistics.positions.size(); ++p) {
         const PositionStatistics& position = report.statistics.positions[p];
         const QString name = PositionName(report.kind, p);
-        categories << name + QStringLiteral("\np=") + QString::number(position.p, 'f', 3);
-        lines += tr("\n%1: χ² = %2, p = %3")
-                     .arg(name, QString::number(position.chiSquare, 'f', 2), QString::number(position.p, 'g', 4));
+        categories << name;
+        lines += tr("\n%1: χ² = %2, p = %3, Holm %4")
+                     .arg(name, QString::number(position.chiSquare, 'f', 2), QString::number(position.p, 'g', 4),
+                         PText(report.uniformHolm[p]));
     }
     chart->addSeries(series);
     auto* x = new QBarCategoryAxis;
     x->append(categories);
+    x->setTitleText(report.kind == LotteryKind::Pk10 ? tr("place") : tr("position"));
     chart->addAxis(x, Qt::AlignBottom);
     series->attachAxis(x);
     auto* y = new QValueAxis;
@@ -382,22 +525,137 @@ void StatisticsWindow::ShowFrequency(const StatisticsReport& report)
     series->attachAxis(y);
     chart->setTitle(tr("How often each number came, by position"));
     m_frequencyP->setText(lines);
+
+    const Verdict verdict = VerdictOf(report.uniformHolm);
+    if (report.statistics.draws == 0) {
+        m_frequencyVerdict->setText(tr("No draws to test yet."));
+    } else if (!verdict.evidence) {
+        m_frequencyVerdict->setText(
+            tr("No evidence that any position is not uniform over these %1 draws (%2 tests, Holm-adjusted).")
+                .arg(report.statistics.draws)
+                .arg(verdict.tests));
+    } else {
+        m_frequencyVerdict->setText(
+            tr("Evidence that %1 is not uniform over these %2 draws (Holm-adjusted p = %3 of %4 tests); it says "
+               "nothing of the next draw.")
+                .arg(PositionName(report.kind, verdict.smallest))
+                .arg(report.statistics.draws)
+                .arg(PText(verdict.smallestHolm))
+                .arg(verdict.tests));
+    }
+}
+
+void StatisticsWindow::ShowRandomness(const StatisticsReport& report)
+{
+    m_randomness->setRowCount(static_cast<int>(report.randomness.size()));
+    std::vector<double> holm;
+    for (std::size_t i = 0; i < report.randomness.size(); ++i) {
+        const RandomnessLine& line = report.randomness[i];
+        holm.push_back(line.holm);
+        const QStringList cells = {PositionName(report.kind, line.position), TestText(line.test),
+            QString::fromStdString(FixedText(line.figure.statistic, 4)), PText(line.figure.p), PText(line.holm)};
+        for (int c = 0; c < cells.size(); ++c) {
+            auto* item = new QTableWidgetItem(cells[c]);
+            item->setTextAlignment(c < 2 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter);
+            if (line.holm < kEvidenceLevel) {
+                QFont bold = item->font();
+                bold.setBold(true);
+                item->setFont(bold);
+            }
+            m_randomness->setItem(static_cast<int>(i), c, item);
+        }
+    }
+    const Verdict verdict = VerdictOf(holm);
+    const auto draws = static_cast<qlonglong>(report.shown.size());
+    if (report.randomness.empty()) {
+        m_randomnessVerdict->setText(tr("Too few draws to test: at least two are needed."));
+    } else if (!verdict.evidence) {
+        m_randomnessVerdict->setText(tr("No evidence against fair, independent draws at any position over these %1 "
+                                        "draws (%2 tests, Holm-adjusted).")
+                                         .arg(draws)
+                                         .arg(verdict.tests));
+    } else {
+        const RandomnessLine& line = report.randomness[verdict.smallest];
+        m_randomnessVerdict->setText(
+            tr("Evidence against fair, independent draws at %1 (%2: Holm-adjusted p = %3 of "
+               "%4 tests over %5 draws); it says nothing of the next draw.")
+                .arg(PositionName(report.kind, line.position), TestText(line.test), PText(verdict.smallestHolm))
+                .arg(verdict.tests)
+                .arg(draws));
+    }
 }
 
 void StatisticsWindow::ShowRecord(const StatisticsReport& report)
 {
     const double chance = ChanceOf(report.kind);
+    const auto tests = [&](const RecordTest& test) -> QString {
+        if (test.judged <= 0) {
+            return QString();
+        }
+        return tr("; p = %1 (Holm %2)").arg(PText(test.rateP), PText(test.rateHolm))
+            + tr("\nlongest failed run %1: chance alone gives one at least as long in %2 judgements with "
+                 "probability %3 (Holm %4)")
+                  .arg(test.longestFailedRun)
+                  .arg(test.judged)
+                  .arg(PText(test.runP), PText(test.runHolm));
+    };
     m_backtest->setText(tr("Backtest (whole history): ")
-        + RateText(report.backtest.held, report.backtest.judged, chance)
-        + tr(", longest failed run %1").arg(report.backtest.longestFailedRun));
-    if (report.forecasts) {
-        const ForecastTotals& totals = *report.forecasts;
-        m_forecasts->setText(tr("Forecasts made: ") + RateText(totals.held, totals.held + totals.failed, chance)
-            + tr(", longest failed run %1").arg(totals.longestFailedRun));
+        + RateText(report.backtest.held, report.backtest.judged, chance) + tests(report.ruleTest));
+    if (report.forecastsTest) {
+        const RecordTest& test = *report.forecastsTest;
+        m_forecasts->setText(tr("Forecasts made: ") + RateText(test.held, test.judged, chance) + tests(test));
+    } else if (report.forecasts) {
+        m_forecasts->setText(tr("Forecasts made: ") + RateText(0, 0, chance));
     } else {
         m_forecasts->setText(tr("Forecasts made: none kept"));
     }
+    m_control->setText(tr("Random control (seed %1, the same draws): ").arg(static_cast<qulonglong>(kControlSeed))
+        + RateText(report.control.held, report.control.judged, chance)
+        + tr(", longest failed run %1").arg(report.control.longestFailedRun));
 
+    std::vector<const RecordTest*> family = {&report.ruleTest};
+    if (report.forecastsTest) {
+        family.push_back(&*report.forecastsTest);
+    }
+    struct Finding {
+        double holm;
+        QString text;
+    };
+    std::vector<Finding> findings;
+    for (const RecordTest* test : family) {
+        if (test->judged <= 0) {
+            continue;
+        }
+        const QString what = test == &report.ruleTest ? tr("the backtest") : tr("the forecasts made");
+        const bool above = static_cast<double>(test->held) > chance * static_cast<double>(test->judged);
+        findings.push_back({test->rateHolm,
+            (above ? tr("Evidence that %1 holds more often than chance (Holm-adjusted p = %2 of %3 tests).")
+                   : tr("Evidence that %1 holds less often than chance (Holm-adjusted p = %2 of %3 tests)."))
+                .arg(what, PText(test->rateHolm))
+                .arg(2 * family.size())});
+        findings.push_back({test->runHolm,
+            tr("Evidence that %1's longest failed run is longer than chance makes likely (Holm-adjusted p = %2 of "
+               "%3 tests).")
+                .arg(what, PText(test->runHolm))
+                .arg(2 * family.size())});
+    }
+    const auto strongest = std::min_element(
+        findings.begin(), findings.end(), [](const Finding& a, const Finding& b) { return a.holm < b.holm; });
+    if (findings.empty()) {
+        m_recordVerdict->setText(tr("Nothing judged yet."));
+    } else if (strongest->holm >= kEvidenceLevel) {
+        m_recordVerdict->setText(tr("No evidence that the rule does better or worse than chance (%1 tests, "
+                                    "Holm-adjusted); the random control shows what chance looks like here.")
+                                     .arg(findings.size()));
+    } else {
+        m_recordVerdict->setText(strongest->text);
+    }
+    ShowRolling(report);
+}
+
+void StatisticsWindow::ShowRolling(const StatisticsReport& report)
+{
+    const double chance = ChanceOf(report.kind);
     QChart* chart = m_rolling->chart();
     chart->removeAllSeries();
     for (QAbstractAxis* axis : chart->axes()) {
@@ -408,8 +666,11 @@ void StatisticsWindow::ShowRecord(const StatisticsReport& report)
     rates->setName(tr("rolling hit rate (%1 judgements)").arg(kRollingWindow));
     QList<QPointF> points;
     points.reserve(static_cast<qsizetype>(report.rolling.size()));
-    double low = chance;
-    double high = chance;
+    const double window = static_cast<double>(kRollingWindow);
+    double low = static_cast<double>(report.chanceBand.low) / window;
+    double high = static_cast<double>(report.chanceBand.high) / window;
+    const double bandLow = low;
+    const double bandHigh = high;
     for (const SeriesPoint& point : report.rolling) {
         points.append(QPointF(static_cast<qreal>(point.index + 1), point.value));
         low = std::min(low, point.value);
@@ -418,6 +679,19 @@ void StatisticsWindow::ShowRecord(const StatisticsReport& report)
     rates->replace(points);
     const qreal first = points.isEmpty() ? 0 : points.front().x();
     const qreal last = points.isEmpty() ? 1 : std::max(points.back().x(), first + 1);
+
+    // Where chance alone keeps the rate 95% of the time: a swing inside it is noise.
+    auto* band = new QAreaSeries;
+    auto* upper = new QLineSeries(band);
+    auto* lower = new QLineSeries(band);
+    upper->append({QPointF(first, bandHigh), QPointF(last, bandHigh)});
+    lower->append({QPointF(first, bandLow), QPointF(last, bandLow)});
+    band->setUpperSeries(upper);
+    band->setLowerSeries(lower);
+    band->setName(tr("95% of chance alone: %1 – %2").arg(Percent(bandLow), Percent(bandHigh)));
+    band->setBrush(QColor(0x88, 0x88, 0x88, 0x40));
+    band->setPen(Qt::NoPen);
+
     auto* chanceLine = new QLineSeries;
     chanceLine->setName(tr("chance %1").arg(Percent(chance)));
     chanceLine->append(first, chance);
@@ -425,8 +699,9 @@ void StatisticsWindow::ShowRecord(const StatisticsReport& report)
     QPen dashed(QColor(0x88, 0x88, 0x88));
     dashed.setStyle(Qt::DashLine);
     chanceLine->setPen(dashed);
-    chart->addSeries(rates);
+    chart->addSeries(band);
     chart->addSeries(chanceLine);
+    chart->addSeries(rates);
     auto* x = new QValueAxis;
     x->setRange(first, last);
     x->setLabelFormat(QStringLiteral("%d"));
@@ -454,32 +729,54 @@ bool StatisticsWindow::ExportCsv(const QString& path, QString* error) const
     return WriteShownCsv(*m_report, path, error);
 }
 
-bool StatisticsWindow::ExportChart(Chart chart, const QString& path)
+bool StatisticsWindow::ExportTab(Tab tab, const QString& path)
 {
-    return WriteWidgetPng(chart == Chart::Frequency ? *m_frequency : *m_rolling, path);
+    // A tab not shown has not been laid out: it is shown for its picture.
+    const int shown = m_tabs->currentIndex();
+    const QSignalBlocker quiet(m_tabs);
+    m_tabs->setCurrentIndex(static_cast<int>(tab));
+    const bool written = WriteWidgetPng(*m_tabs->currentWidget(), path);
+    m_tabs->setCurrentIndex(shown);
+    return written;
+}
+
+QString StatisticsWindow::SuggestedPath(const QString& suffix) const
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty()) {
+        folder = QDir::homePath();
+    }
+    QString name = FromGbk(PageSpecOf(m_kind).caption);
+    // A picture is of one tab; the CSV holds the draws whatever the tab.
+    if (suffix == QStringLiteral("png")) {
+        name += QLatin1Char('-') + m_tabs->tabText(m_tabs->currentIndex());
+    }
+    name += QLatin1Char('-') + QDate::currentDate().toString(Qt::ISODate) + QLatin1Char('.') + suffix;
+    return QDir(folder).filePath(name);
 }
 
 void StatisticsWindow::ChooseCsvFile()
 {
-    const QString path = QFileDialog::getSaveFileName(this, tr("Export CSV"),
-        QString::fromLatin1(KindName(m_kind)) + QStringLiteral(".csv"), QStringLiteral("CSV (*.csv)"));
-    QString error;
-    if (!path.isEmpty() && !ExportCsv(path, &error)) {
-        m_status->setText(tr("cannot export: %1").arg(error));
+    const QString path = QFileDialog::getSaveFileName(
+        this, tr("Export CSV"), SuggestedPath(QStringLiteral("csv")), QStringLiteral("CSV (*.csv)"));
+    if (path.isEmpty()) {
+        return;
     }
+    QString error;
+    m_status->setText(ExportCsv(path, &error) ? tr("wrote %1").arg(QDir::toNativeSeparators(path))
+                                              : tr("cannot export: %1").arg(error));
 }
 
 void StatisticsWindow::ChoosePngFile()
 {
-    // The chart of the tab shown; the record's chart from the other tabs.
-    const bool frequency = m_tabs->currentWidget() == m_frequency->parentWidget();
-    const QString path = QFileDialog::getSaveFileName(this, tr("Export chart"),
-        QString::fromLatin1(KindName(m_kind))
-            + (frequency ? QStringLiteral("-frequency.png") : QStringLiteral("-rolling.png")),
-        QStringLiteral("PNG (*.png)"));
-    if (!path.isEmpty() && !ExportChart(frequency ? Chart::Frequency : Chart::Rolling, path)) {
-        m_status->setText(tr("cannot export: %1").arg(path));
+    const QString path = QFileDialog::getSaveFileName(
+        this, tr("Export chart"), SuggestedPath(QStringLiteral("png")), QStringLiteral("PNG (*.png)"));
+    if (path.isEmpty()) {
+        return;
     }
+    m_status->setText(ExportTab(static_cast<Tab>(m_tabs->currentIndex()), path)
+            ? tr("wrote %1").arg(QDir::toNativeSeparators(path))
+            : tr("cannot export: %1").arg(QDir::toNativeSeparators(path)));
 }
 
 } // namespace yanchuan

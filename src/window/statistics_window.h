@@ -18,6 +18,7 @@ class QHBoxLayout;
 class QLabel;
 class QTabWidget;
 class QTableView;
+class QTableWidget;
 
 namespace yanchuan {
 
@@ -25,9 +26,13 @@ class OmissionModel;
 class TrendModel;
 
 // The statistics of one lottery's stored draws, in a window of its own: the
-// trend chart, the omission tables, the counts and their chi-square test, and
-// the record of the backtest and of the forecasts made, with the rolling hit
-// rate. The main window tells it which page shows and when a read ends.
+// trend chart, the omission tables, the counts and their chi-square test, the
+// randomness checks, and the record of the backtest and of the forecasts made
+// beside a random control, with the rolling hit rate in chance's band. Each
+// tab ends in one sentence that says what its figures support, every p-value
+// shown raw and adjusted with the others shown beside it. The main window
+// tells it which page shows and when a read ends; the range and the tab shown
+// are kept for the next opening.
 //
 // Reading the store and computing are the heavy part. When the history is a
 // file they run on a worker thread over a connection of its own to the file
@@ -41,7 +46,7 @@ class StatisticsWindow final : public QWidget {
     Q_OBJECT
 
 public:
-    enum class Chart { Frequency, Rolling };
+    enum class Tab { Trend, Omission, Frequency, Randomness, Record };
 
     StatisticsWindow(Desk& desk, LotteryKind kind, QWidget* parent = nullptr);
     ~StatisticsWindow() override;
@@ -61,7 +66,11 @@ public:
     double LastShowMilliseconds() const { return m_lastShowMilliseconds; }
 
     bool ExportCsv(const QString& path, QString* error = nullptr) const;
-    bool ExportChart(Chart chart, const QString& path);
+    // The tab's picture, as it is drawn at the window's size, as a PNG file.
+    bool ExportTab(Tab tab, const QString& path);
+    // Where an export of the tab shown is offered: the user's documents folder,
+    // a name of the lottery's caption, the tab's name and today's date.
+    QString SuggestedPath(const QString& suffix) const;
 
 signals:
     // A report has been put on show.
@@ -75,13 +84,19 @@ private:
     QWidget* BuildTrendTab();
     QWidget* BuildOmissionTab();
     QWidget* BuildFrequencyTab();
+    QWidget* BuildRandomnessTab();
     QWidget* BuildRecordTab();
+    // A verdict's label at the foot of a tab.
+    QLabel* NewVerdict(const char* name, QWidget* parent);
     void Request();
     void Start();
     void Finished();
     void Show(StatisticsReport report);
     void ShowFrequency(const StatisticsReport& report);
+    void ShowRandomness(const StatisticsReport& report);
     void ShowRecord(const StatisticsReport& report);
+    void ShowRolling(const StatisticsReport& report);
+    void Remember() const;
     void ChooseCsvFile();
     void ChoosePngFile();
 
@@ -107,8 +122,13 @@ private:
     OmissionModel* m_longestModel;
     QChartView* m_frequency;
     QLabel* m_frequencyP;
+    QLabel* m_frequencyVerdict;
+    QTableWidget* m_randomness;
+    QLabel* m_randomnessVerdict;
     QLabel* m_backtest;
     QLabel* m_forecasts;
+    QLabel* m_control;
+    QLabel* m_recordVerdict;
     QChartView* m_rolling;
     QLabel* m_status;
 };

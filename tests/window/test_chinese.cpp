@@ -49,7 +49,9 @@ QStringList EnglishWords(const QString& text)
 {
     static const QRegularExpression word(QStringLiteral("[A-Za-z]{2,}"));
     static const QStringList kept = {QStringLiteral("PK"), QStringLiteral("HTTP"), QStringLiteral("MiB"),
-        QStringLiteral("Ctrl"), QStringLiteral("Shift"), QStringLiteral("Tab"), QStringLiteral("Return")};
+        QStringLiteral("Ctrl"), QStringLiteral("Shift"), QStringLiteral("Tab"), QStringLiteral("Return"),
+        // A statistician's name, which Chinese texts on statistics keep as it is.
+        QStringLiteral("Holm")};
     static const QRegularExpression fileName(QStringLiteral("\\bsources\\.ini\\b"));
     QStringList words;
     for (auto match = word.globalMatch(QString(text).remove(fileName)); match.hasNext();) {

@@ -1,5 +1,6 @@
 #include "codec/gbk_codec.h"
 #include "history/csv.h"
+#include "history/randomness.h"
 #include "history/statistics.h"
 #include "history/statistics_report.h"
 #include "support/temp_dir.h"
@@ -10,9 +11,16 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDate>
+#include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
+#include <QScrollBar>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTableWidget>
 
 #include <memory>
 
@@ -108,6 +116,10 @@ private slots:
     void init()
     {
         m_fetch = FixtureFetch();
+        // Each test starts from no remembered range or tab.
+        m_settings = std::make_unique<TempDir>();
+        QSettings::setPath(
+            QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(m_settings->Path().string()));
         HistoryStore store = std::move(HistoryStore::OpenInMemory().Value());
         for (const LotteryKind kind : {LotteryKind::IndoOne, LotteryKind::Pk10}) {
             const auto rows = SeededRows(kind, kind == LotteryKind::Pk10 ? 700000 : 202603100001, 400);
@@ -118,7 +130,11 @@ private slots:
         m_rig = std::make_unique<StatisticsRig>(m_fetch, std::move(store));
         QVERIFY(QTest::qWaitForWindowExposed(&m_rig->Window()));
     }
-    void cleanup() { m_rig.reset(); }
+    void cleanup()
+    {
+        m_rig.reset();
+        m_settings.reset();
+    }
 
     void opensFromTheMenuActionAndFromCtrlH()
     {
@@ -240,14 +256,153 @@ private slots:
         QCOMPARE(written, QByteArray::fromStdString(expected));
         QCOMPARE(written.count('\n'), 101);
 
-        for (const auto chart : {StatisticsWindow::Chart::Frequency, StatisticsWindow::Chart::Rolling}) {
-            const QString png = QString::fromStdString((dir.Path() / "chart.png").string());
-            QVERIFY(statistics->ExportChart(chart, png));
-            QVERIFY(!QImage(png).isNull());
+        // Each tab's own picture, whichever tab is shown.
+        auto* tabs = statistics->findChild<QTabWidget*>(QStringLiteral("statistics_tabs"));
+        tabs->setCurrentIndex(0);
+        QList<QImage> pictures;
+        for (int tab = 0; tab < tabs->count(); ++tab) {
+            const QString png = QString::fromStdString((dir.Path() / ("tab" + std::to_string(tab) + ".png")).string());
+            QVERIFY(statistics->ExportTab(static_cast<StatisticsWindow::Tab>(tab), png));
+            const QImage picture(png);
+            QVERIFY(!picture.isNull());
+            QCOMPARE(picture.size() / picture.devicePixelRatio(), tabs->widget(tab)->size());
+            QVERIFY2(!pictures.contains(picture), qPrintable(tabs->tabText(tab)));
+            pictures.append(picture);
+        }
+        QCOMPARE(tabs->currentIndex(), 0);
+
+        // Offered in the documents folder, named by the lottery, the tab and the date.
+        tabs->setCurrentIndex(static_cast<int>(StatisticsWindow::Tab::Omission));
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        const QString date = QDate::currentDate().toString(Qt::ISODate);
+        QCOMPARE(statistics->SuggestedPath(QStringLiteral("png")),
+            QDir(documents).filePath(QStringLiteral("印尼分分彩-%1-%2.png").arg(tabs->tabText(1), date)));
+        QCOMPARE(statistics->SuggestedPath(QStringLiteral("csv")),
+            QDir(documents).filePath(QStringLiteral("印尼分分彩-%1.csv").arg(date)));
+    }
+
+    void theTrendShowsEveryBandOfAFiveDigitLotteryAtTheDefaultSize()
+    {
+        ShowPage(*m_rig, LotteryKind::IndoOne);
+        m_rig->Window().ShowStatistics();
+        StatisticsWindow* statistics = m_rig->Window().Statistics();
+        QVERIFY(QTest::qWaitForWindowExposed(statistics));
+        QTRY_VERIFY(statistics->Shown().has_value() && !statistics->Busy());
+        auto* trend = statistics->findChild<QTableView*>(QStringLiteral("statistics_trend"));
+        QTRY_VERIFY(trend->isVisible());
+        const int last = trend->model()->columnCount() - 1;
+        QCOMPARE(last, 50);
+        QVERIFY2(trend->columnViewportPosition(0) == 0
+                && trend->columnViewportPosition(last) + trend->columnWidth(last) <= trend->viewport()->width(),
+            qPrintable(QStringLiteral("%1 wide in %2")
+                           .arg(trend->columnViewportPosition(last) + trend->columnWidth(last))
+                           .arg(trend->viewport()->width())));
+        QCOMPARE(trend->horizontalScrollBar()->maximum(), 0);
+        // The period shows whole.
+        const QString period = trend->model()->index(0, 0).data().toString();
+        QVERIFY(trend->fontMetrics().horizontalAdvance(period) < trend->columnWidth(0));
+    }
+
+    void figuresShownTogetherAreAdjustedAndEachTabHasItsVerdict()
+    {
+        for (const auto& [kind, positions] : {std::pair {LotteryKind::IndoOne, 5}, std::pair {LotteryKind::Pk10, 10}}) {
+            ShowPage(*m_rig, kind);
+            m_rig->Window().ShowStatistics();
+            StatisticsWindow* statistics = m_rig->Window().Statistics();
+            QTRY_VERIFY(statistics->Shown().has_value() && statistics->Shown()->kind == kind && !statistics->Busy());
+            const StatisticsReport& report = *statistics->Shown();
+            auto* table = statistics->findChild<QTableWidget*>(QStringLiteral("statistics_randomness"));
+            QCOMPARE(table->rowCount(), 4 * positions);
+            // The figures the randomness command prints for the same draws.
+            const std::string printed = FormatRandomness(kind, report.randomness);
+            const QStringList lines = QString::fromStdString(printed).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            QCOMPARE(lines.size(), table->rowCount());
+            for (int row = 0; row < table->rowCount(); ++row) {
+                const QString line = lines[row];
+                QVERIFY2(line.endsWith(QStringLiteral(" stat=%1 p=%2 holm=%3")
+                                           .arg(table->item(row, 2)->text(), table->item(row, 3)->text(),
+                                               table->item(row, 4)->text())),
+                    qPrintable(line));
+            }
+            const QString chi = statistics->findChild<QLabel*>(QStringLiteral("statistics_chi_square"))->text();
+            QCOMPARE(chi.count(QStringLiteral("Holm")), positions + 1);
+            for (const char* name : {"statistics_verdict_trend", "statistics_verdict_omission",
+                     "statistics_verdict_frequency", "statistics_verdict_randomness", "statistics_verdict_record"}) {
+                auto* verdict = statistics->findChild<QLabel*>(QString::fromLatin1(name));
+                QVERIFY2(verdict != nullptr && !verdict->text().isEmpty(), name);
+            }
+            const QString frequency
+                = statistics->findChild<QLabel*>(QStringLiteral("statistics_verdict_frequency"))->text();
+            QVERIFY2(frequency.contains(QStringLiteral("%1 tests, Holm-adjusted").arg(positions))
+                    || frequency.contains(QStringLiteral("of %1 tests").arg(positions)),
+                qPrintable(frequency));
+            // The record's figures: the run's probability and the control beside the rule.
+            const QString backtest = statistics->findChild<QLabel*>(QStringLiteral("statistics_backtest"))->text();
+            QVERIFY2(backtest.contains(QStringLiteral("longest failed run %1").arg(report.backtest.longestFailedRun))
+                    && backtest.contains(PTextOf(report.ruleTest.runP)),
+                qPrintable(backtest));
+            const QString control = statistics->findChild<QLabel*>(QStringLiteral("statistics_control"))->text();
+            QVERIFY2(
+                control.contains(QStringLiteral("held %1 of %2").arg(report.control.held).arg(report.control.judged)),
+                qPrintable(control));
+            QCOMPARE(report.control.judged, report.backtest.judged);
         }
     }
 
+    void pk10OmissionNamesItsAxesAndShowsAllTenPlaces()
+    {
+        ShowPage(*m_rig, LotteryKind::Pk10);
+        m_rig->Window().ShowStatistics();
+        StatisticsWindow* statistics = m_rig->Window().Statistics();
+        QVERIFY(QTest::qWaitForWindowExposed(statistics));
+        QTRY_VERIFY(statistics->Shown().has_value() && statistics->Shown()->kind == LotteryKind::Pk10);
+        statistics->findChild<QTabWidget*>(QStringLiteral("statistics_tabs"))
+            ->setCurrentIndex(static_cast<int>(StatisticsWindow::Tab::Omission));
+        for (const char* name : {"statistics_omission", "statistics_longest_gap"}) {
+            auto* view = statistics->findChild<QTableView*>(QString::fromLatin1(name));
+            QTRY_VERIFY(view->isVisible());
+            QCOMPARE(view->model()->rowCount(), 10);
+            QHeaderView* rows = view->verticalHeader();
+            QVERIFY2(rows->sectionViewportPosition(9) + rows->sectionSize(9) <= view->viewport()->height(), name);
+            QVERIFY(!view->verticalScrollBar()->isVisible());
+            const QString title
+                = statistics->findChild<QLabel*>(QString::fromLatin1(name) + QStringLiteral("_title"))->text();
+            QVERIFY2(title.contains(QStringLiteral("rows: place, columns: number")), qPrintable(title));
+        }
+    }
+
+    void theRangeAndTabAreRememberedBetweenOpenings()
+    {
+        ShowPage(*m_rig, LotteryKind::IndoOne);
+        m_rig->Window().ShowStatistics();
+        StatisticsWindow* statistics = m_rig->Window().Statistics();
+        QCOMPARE(statistics->Range(), 100);
+        statistics->findChild<QComboBox*>(QStringLiteral("statistics_range"))->setCurrentIndex(2);
+        statistics->findChild<QTabWidget*>(QStringLiteral("statistics_tabs"))->setCurrentIndex(3);
+        QTRY_VERIFY(statistics->Shown().has_value() && statistics->Shown()->range == 300 && !statistics->Busy());
+
+        StatisticsWindow again(m_rig->TheDesk(), LotteryKind::IndoOne);
+        QCOMPARE(again.Range(), 300);
+        QCOMPARE(again.findChild<QTabWidget*>(QStringLiteral("statistics_tabs"))->currentIndex(), 3);
+    }
+
+    void rightClickOnEveryPageOffersItsStatistics()
+    {
+        auto* action = m_rig->Window().findChild<QAction*>(QStringLiteral("action_statistics"));
+        auto* tabs = m_rig->Window().findChild<QTabWidget*>(QStringLiteral("高级选择夹1"));
+        for (const LotteryKind kind : kAllLotteries) {
+            QWidget* page = tabs->widget(static_cast<int>(IndexOf(kind)));
+            QCOMPARE(page->contextMenuPolicy(), Qt::ActionsContextMenu);
+            QVERIFY(page->actions().contains(action));
+        }
+        ShowPage(*m_rig, LotteryKind::VietFive);
+        tabs->currentWidget()->actions().front()->trigger();
+        QCOMPARE(m_rig->Window().Statistics()->Kind(), LotteryKind::VietFive);
+    }
+
 private:
+    static QString PTextOf(double p) { return QString::fromStdString(SignificantText(p, 3)); }
+
     void ExpectShown(StatisticsWindow& statistics, const StatisticsReport& expected)
     {
         const StatisticsReport& shown = *statistics.Shown();
@@ -300,6 +455,7 @@ private:
     }
 
     testing::FakeFetch m_fetch;
+    std::unique_ptr<TempDir> m_settings;
     std::unique_ptr<StatisticsRig> m_rig;
 };
 
