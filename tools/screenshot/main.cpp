@@ -8,6 +8,8 @@
 
 #include <QApplication>
 #include <QPixmap>
+#include <QSize>
+#include <QStringList>
 #include <QTabWidget>
 
 #include <algorithm>
@@ -30,7 +32,7 @@ constexpr DateTime kFrom {2026, 3, 11, 21, 0, 0};
 // Second 30 of a minute fires no rule, should a tick come while the picture is taken.
 constexpr DateTime kTo {2026, 3, 11, 22, 41, 30};
 
-int Run(const std::string& out, int page)
+int Run(const std::string& out, int page, QSize size)
 {
     drawsim::SimulatorOptions options;
     options.ports = {0, 0, 0, 0};
@@ -51,6 +53,9 @@ int Run(const std::string& out, int page)
     Desk desk(fetch, time.DeskClock(), time, deskOptions);
     MainWindow window(desk);
     window.show();
+    if (size.isValid()) {
+        window.resize(size.expandedTo(window.minimumSize()));
+    }
     desk.OnMainWindowCreated();
 
     for (SimTime now = drawsim::ToSimTime(kFrom); now <= drawsim::ToSimTime(kTo); ++now) {
@@ -86,10 +91,18 @@ int main(int argc, char** argv)
     yanchuan::fonts::SetUpFonts();
     // The picture shows the window as its users see it, in Chinese.
     yanchuan::InstallTranslations(QLocale(QLocale::Chinese, QLocale::China));
-    if (argc < 2 || argc > 3) {
-        std::cerr << "usage: yanchuan-screenshot OUT.png [PAGE]   (PAGE 0 to 5, the tab shown; 1 by default)\n";
+    if (argc < 2 || argc > 4) {
+        std::cerr << "usage: yanchuan-screenshot OUT.png [PAGE [WIDTHxHEIGHT]]   (PAGE 0 to 5, the tab shown; 1 by "
+                     "default; the window at its least size unless a larger one is given)\n";
         return 2;
     }
-    const int page = argc == 3 ? std::atoi(argv[2]) : 1;
-    return yanchuan::Run(argv[1], page);
+    const int page = argc >= 3 ? std::atoi(argv[2]) : 1;
+    QSize size;
+    if (argc == 4) {
+        const QStringList sides = QString::fromLocal8Bit(argv[3]).split(QLatin1Char('x'));
+        if (sides.size() == 2) {
+            size = QSize(sides[0].toInt(), sides[1].toInt());
+        }
+    }
+    return yanchuan::Run(argv[1], page, size);
 }

@@ -6,6 +6,7 @@
 #include "window/fonts.h"
 #include "window/main_window.h"
 #include "window/statistics_window.h"
+#include "window/translation.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -22,8 +23,8 @@
 
 // Renders the statistics window over a year of simulated history, for the
 // picture in the README: the simulator's draw book fills a history file (the
-// same draws every time), the window opens on a page, and its four tabs are
-// grabbed offscreen and set two by two in one picture.
+// same draws every time), the window opens on a page, and its five tabs are
+// grabbed offscreen, in Simplified Chinese, and set two by two in one picture.
 namespace yanchuan {
 namespace {
 
@@ -75,7 +76,8 @@ int Run(const std::string& out, int page)
             shots.push_back(statistics->grab());
         }
         const QSize one = shots.front().size();
-        QImage picture(one.width() * 2, one.height() * 2, QImage::Format_RGB32);
+        const int rows = static_cast<int>((shots.size() + 1) / 2);
+        QImage picture(one.width() * 2, one.height() * rows, QImage::Format_RGB32);
         picture.fill(Qt::white);
         QPainter painter(&picture);
         for (std::size_t i = 0; i < shots.size(); ++i) {
@@ -99,6 +101,8 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     yanchuan::fonts::SetUpFonts();
+    // The picture shows the window as its users see it, in Chinese.
+    yanchuan::InstallTranslations(QLocale(QLocale::Chinese, QLocale::China));
     if (argc < 2 || argc > 3) {
         std::cerr
             << "usage: yanchuan-screenshot-statistics OUT.png [PAGE]   (PAGE 0 to 5, the lottery; 5 by default)\n";
