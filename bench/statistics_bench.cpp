@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QSettings>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -219,6 +220,10 @@ int main(int argc, char** argv)
         }
         QApplication app(argc, argv);
         fonts::SetUpFonts();
+        // The window keeps the range and tab it was left at: the bench's stay
+        // in its own folder, out of the user's settings.
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
+            QString::fromStdString(std::filesystem::path(argv[2]).parent_path().string()));
         return Measure(argv[2]);
     }
     std::string pattern = (std::filesystem::temp_directory_path() / "yanchuan-bench-XXXXXX").string();

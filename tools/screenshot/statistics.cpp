@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
+#include <QSettings>
 #include <QTabWidget>
 
 #include <cstdlib>
@@ -39,6 +40,9 @@ int Run(const std::string& out, int page)
         return 1;
     }
     const std::filesystem::path dir = pattern;
+    // The window opens at its default range and tab, whatever the user's
+    // settings keep, and leaves them as they were.
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(dir.string()));
     int status = 0;
     {
         DbResult<HistoryStore> opened = HistoryStore::Open(dir / "history.sqlite3");
