@@ -1,4 +1,5 @@
 #include "base/clock.h"
+#include "bench/child_process.h"
 #include "desk/schedule.h"
 #include "drawsim/draw_book.h"
 #include "drawsim/draw_pages.h"
@@ -45,6 +46,7 @@ namespace {
 
 using namespace yanchuan;
 using namespace yanchuan::drawsim;
+using namespace yanchuan::bench;
 using namespace std::chrono_literals;
 using Wall = std::chrono::system_clock;
 
@@ -152,104 +154,6 @@ std::string TimeLabel(SimTime t)
 }
 
 SimTime SimTimeOf(Wall::time_point t) { return ToSimTime(LocalDateTime(t)); }
-
-// A child process with its standard output and error sent to files, or its
-// output to a pipe when `outPipe` is given.
-std::optional<pid_t> Spawn(const std::filesystem::path& program, const std::vector<std::string>& args,
-    const std::vector<std::pair<std::string, std::string>>& env, const std::filesystem::path& out,
-    const std::filesystem::path& err, int* outPipe = nullptr)
-{
-    int pipeEnds[2] = {-1, -1};
-    if (outPipe && pipe(pipeEnds) != 0) {
-        return std::nullopt;
-    }
-    const pid_t child = fork();
-    if (child < 0) {
-        return std::nullopt;
-    }
-    if (child == 0) {
-        if (outPipe) {
-            dup2(pipeEnds[1], STDOUT_FILENO);
-            close(pipeEnds[0]);
-            close(pipeEnds[1]);
-        } else if (!std::freopen(out.c_str(), "w", stdout)) {
-            _exit(127);
-        }
-        if (!std::freopen(err.c_str(), "w", stderr)) {
-            _exit(127);
-        }
-        for (const auto& [name, value] : env) {
-            setenv(name.c_str(), value.c_str(), 1);
-        }
-        std::vector<char*> argv {const_cast<char*>(program.c_str())};
-        for (const std::string& arg : args) {
-            argv.push_back(const_cast<char*>(arg.c_str()));
-        }
-        argv.push_back(nullptr);
-        execv(program.c_str(), argv.data());
-        _exit(127);
-    }
-    if (outPipe) {
-        close(pipeEnds[1]);
-        *outPipe = pipeEnds[0];
-    }
-    return child;
-}
-
-// The child's exit status once it has ended within `limit`, or nothing.
-std::optional<int> WaitFor(pid_t child, std::chrono::milliseconds limit)
-{
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    for (;;) {
-        int status = 0;
-        if (waitpid(child, &status, WNOHANG) == child) {
-            return status;
-        }
-        if (std::chrono::steady_clock::now() >= deadline) {
-            return std::nullopt;
-        }
-        std::this_thread::sleep_for(5ms);
-    }
-}
-
-// The first line the child writes on the pipe, within `limit`.
-std::optional<std::string> ReadLine(int fd, std::chrono::milliseconds limit)
-{
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    std::string line;
-    while (line.find('\n') == std::string::npos) {
-        const auto left
-            = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        pollfd in {fd, POLLIN, 0};
-        if (left <= 0ms || poll(&in, 1, static_cast<int>(left.count())) != 1) {
-            return std::nullopt;
-        }
-        char buffer[256];
-        const ssize_t got = read(fd, buffer, sizeof buffer);
-        if (got <= 0) {
-            return std::nullopt;
-        }
-        line.append(buffer, static_cast<std::size_t>(got));
-    }
-    return line.substr(0, line.find('\n'));
-}
-
-// "VmHWM:     23456 kB" from /proc/PID/status, in kB.
-std::optional<long> PeakResidentKb(pid_t pid)
-{
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.starts_with("VmHWM:")) {
-            std::istringstream in(line.substr(6));
-            long kb = 0;
-            if (in >> kb) {
-                return kb;
-            }
-        }
-    }
-    return std::nullopt;
-}
 
 // Busy threads, one a core, for as long as the object lives or until the
 // deadline, whichever comes first.
@@ -460,26 +364,15 @@ int main(int argc, char** argv)
 
     const std::filesystem::path dir
         = std::filesystem::temp_directory_path() / ("live_soak." + std::to_string(getpid()));
-    std::filesystem::create_directories(dir / "config" / "yanchuan");
     std::filesystem::create_directories(dir / "data");
     std::signal(SIGPIPE, SIG_IGN);
 
-    int portsPipe = -1;
-    const auto drawsim = Spawn(options.bin / "yanchuan-drawsim",
-        {"--indo-port", "0", "--viet-port", "0", "--chongqing-port", "0", "--pk10-port", "0", "--seed",
-            std::to_string(options.seed)},
-        {}, {}, dir / "drawsim.log", &portsPipe);
-    if (!drawsim) {
-        return Fail("cannot start yanchuan-drawsim");
+    const std::optional<RunningSimulator> simulator = StartSimulator(options.bin, options.seed, dir);
+    if (!simulator) {
+        return Fail("yanchuan-drawsim did not start; see " + (dir / "drawsim.log").string());
     }
-    const std::optional<std::string> portsLine = ReadLine(portsPipe, 10000ms);
-    const auto ports = portsLine ? ParsePortsLine(*portsLine) : std::nullopt;
-    if (!ports) {
-        kill(*drawsim, SIGKILL);
-        waitpid(*drawsim, nullptr, 0);
-        return Fail("yanchuan-drawsim told no ports; see " + (dir / "drawsim.log").string());
-    }
-    const auto portOf = [&](SourceId source) { return (*ports)[static_cast<std::size_t>(source)]; };
+    const pid_t drawsim = simulator->pid;
+    const auto portOf = [&](SourceId source) { return simulator->ports[static_cast<std::size_t>(source)]; };
 
     CurlPageFetch control;
     const auto Control = [&](const std::string& target) {
@@ -489,17 +382,10 @@ int main(int argc, char** argv)
     if (!Control("/_sim/fail?rate=" + std::to_string(kFailureRate) + "&seed=" + std::to_string(options.seed))
         || !Control("/_sim/pending?source=" + std::string(SourceKey(kSlowSource))
             + "&seconds=" + std::to_string(kSlowPendingSeconds))) {
-        kill(*drawsim, SIGTERM);
-        waitpid(*drawsim, nullptr, 0);
+        Stop(drawsim, 10000ms);
         return Fail("yanchuan-drawsim refused a control");
     }
-    {
-        std::ofstream ini(dir / "config" / "yanchuan" / "sources.ini");
-        ini << "[sources]\n";
-        for (const SourceId source : kAllSources) {
-            ini << SourceKey(source) << " = 127.0.0.1:" << portOf(source) << '\n';
-        }
-    }
+    WriteSources(dir / "config", simulator->ports);
 
     // The start: the next second 55 of a minute on the wall clock.
     const Wall::time_point now = std::chrono::floor<std::chrono::seconds>(Wall::now());
@@ -554,11 +440,7 @@ int main(int argc, char** argv)
         }
     }
     hog.reset();
-    kill(*drawsim, SIGTERM);
-    if (!WaitFor(*drawsim, 10000ms)) {
-        kill(*drawsim, SIGKILL);
-        waitpid(*drawsim, nullptr, 0);
-    }
+    Stop(drawsim, 10000ms);
 
     const std::vector<Shown> lines = output.Lines();
     {
