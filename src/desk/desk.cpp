@@ -9,6 +9,8 @@ namespace yanchuan {
 
 namespace {
 
+// What an operation in real time lets run inside it: nothing, since all
+// that comes meanwhile waits for the event loop.
 NoEvents g_noEvents;
 
 // The cells of the table's draws, row by row: all but the header row and the
@@ -238,7 +240,6 @@ void Desk::RunAnalysis(LotteryKind kind)
     if (m_listener) {
         m_listener->OperationStarted({Operation::Verb::Analyse, kind});
     }
-    // In real time nothing runs inside an operation.
     const ForecastContext context {m_clock, RealTime() ? g_noEvents : m_events, m_messageSink};
     if (kind == LotteryKind::Pk10) {
         AnalysePk10(Table(kind), Log(kind), context);
