@@ -19,6 +19,15 @@ inline constexpr std::array<LotteryKind, 6> kAllLotteries = {
     LotteryKind::IndoOne,
 };
 
+// How a lottery's forecast is made and judged: the kill of the two last digits
+// for the five-digit lotteries, the places 3 to 8 over two periods for Pk10.
+enum class ForecastRule { LastTwoKill, Pk10Places };
+
+constexpr ForecastRule RuleOf(LotteryKind kind)
+{
+    return kind == LotteryKind::Pk10 ? ForecastRule::Pk10Places : ForecastRule::LastTwoKill;
+}
+
 constexpr std::size_t IndexOf(LotteryKind kind) { return static_cast<std::size_t>(kind); }
 
 // The lottery's name in scripts and traces: "Pk10", "Chongqing", ...
