@@ -101,7 +101,7 @@ int Measure(const std::filesystem::path& file)
     HistoryStore store = std::move(opened.Value());
     std::int64_t draws = 0;
     for (const LotteryKind kind : kAllLotteries) {
-        draws += 365 * drawsim::DrawsPerDay(kind);
+        draws += 365 * DrawsPerDay(kind);
     }
     std::printf("history: %lld draws of six lotteries\n", static_cast<long long>(draws));
 

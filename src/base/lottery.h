@@ -1,8 +1,11 @@
 #pragma once
 
+#include "base/gbk_texts.h"
+
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string_view>
 
 namespace yanchuan {
@@ -19,33 +22,128 @@ inline constexpr std::array<LotteryKind, 6> kAllLotteries = {
     LotteryKind::IndoOne,
 };
 
+// The results services the draws are read from; one may serve several lotteries.
+enum class SourceId { Indo, Viet, Chongqing, Pk10 };
+
+inline constexpr std::array<SourceId, 4> kAllSources
+    = {SourceId::Indo, SourceId::Viet, SourceId::Chongqing, SourceId::Pk10};
+
 // How a lottery's forecast is made and judged: the kill of the two last digits
 // for the five-digit lotteries, the places 3 to 8 over two periods for Pk10.
 enum class ForecastRule { LastTwoKill, Pk10Places };
 
-constexpr ForecastRule RuleOf(LotteryKind kind)
-{
-    return kind == LotteryKind::Pk10 ? ForecastRule::Pk10Places : ForecastRule::LastTwoKill;
-}
+// Draws at `first`, `first + step`, ... seconds after the day's midnight.
+struct DrawRun {
+    int first;
+    int step;
+    int count;
+};
+
+// Seconds after midnight of hh:mm, and seconds in m minutes, for the draw times.
+constexpr int ClockAt(int hour, int minute) { return hour * 3600 + minute * 60; }
+constexpr int Minutes(int minutes) { return minutes * 60; }
+
+// clang-format off
+inline constexpr std::array<DrawRun, 1> kEveryMinute = {{{ClockAt(0, 1), Minutes(1), 1440}}};
+inline constexpr std::array<DrawRun, 1> kEveryFiveMinutes = {{{ClockAt(0, 5), Minutes(5), 288}}};
+// 001-023 from 00:05, 024-096 from 10:00 to 22:00, 097-120 from 22:05 to 24:00.
+inline constexpr std::array<DrawRun, 3> kChongqingRuns = {{
+    {ClockAt(0, 5),   Minutes(5),  23},
+    {ClockAt(10, 0),  Minutes(10), 73},
+    {ClockAt(22, 5),  Minutes(5),  24},
+}};
+// 09:07 to 23:57.
+inline constexpr std::array<DrawRun, 1> kPk10Runs = {{{ClockAt(9, 7), Minutes(5), 179}}};
+// clang-format on
+
+// Everything the system knows of one lottery. A period is written as its date
+// (YYYYMMDD, YYMMDD, or none where the number runs on from day to day), the
+// separator, and its number within the day padded to its width.
+struct Lottery {
+    LotteryKind kind;
+    std::string_view name; // in scripts and traces
+    std::string_view caption; // GBK, on its page, its forecasts and its results page
+    int dateDigits;
+    std::string_view separator;
+    int periodWidth;
+    int lastOfDay; // the day's last period number; 0 where the number runs on
+    std::span<const DrawRun> draws; // the draw times of a day
+    SourceId source;
+    std::string_view path; // of its results page on the source's host
+    ForecastRule rule;
+};
+
+// clang-format off
+inline constexpr std::array<Lottery, 6> kLotteries = {{
+    // kind                  name         caption              date  sep  width  last   draw times          source              path                          forecast
+    {LotteryKind::Pk10,      "Pk10",      gbk::kPk10Name,      0,    "",  6,      0,    kPk10Runs,          SourceId::Pk10,      "/bulletin/trax.html",        ForecastRule::Pk10Places},
+    {LotteryKind::Chongqing, "Chongqing", gbk::kChongqingName, 6,    "",  3,    120,    kChongqingRuns,     SourceId::Chongqing, "/Game/GetNum.aspx?iType=3",  ForecastRule::LastTwoKill},
+    {LotteryKind::VietFive,  "VietFive",  gbk::kVietFiveName,  8,    "-", 3,    288,    kEveryFiveMinutes,  SourceId::Viet,      "/others/draw.php",           ForecastRule::LastTwoKill},
+    {LotteryKind::IndoFive,  "IndoFive",  gbk::kIndoFiveName,  8,    "-", 3,    288,    kEveryFiveMinutes,  SourceId::Indo,      "/others/draw.php",           ForecastRule::LastTwoKill},
+    {LotteryKind::VietOne,   "VietOne",   gbk::kVietOneName,   8,    "-", 4,   1440,    kEveryMinute,       SourceId::Viet,      "/others/draw_ffc.php",       ForecastRule::LastTwoKill},
+    {LotteryKind::IndoOne,   "IndoOne",   gbk::kIndoOneName,   8,    "-", 4,   1440,    kEveryMinute,       SourceId::Indo,      "/others/draw_ffc.php",       ForecastRule::LastTwoKill},
+}};
+// clang-format on
 
 constexpr std::size_t IndexOf(LotteryKind kind) { return static_cast<std::size_t>(kind); }
 
-// The lottery's name in scripts and traces: "Pk10", "Chongqing", ...
-constexpr std::string_view KindName(LotteryKind kind)
+constexpr const Lottery& LotteryOf(LotteryKind kind) { return kLotteries[IndexOf(kind)]; }
+
+constexpr int DrawsPerDay(LotteryKind kind)
 {
-    constexpr std::array<std::string_view, 6> names
-        = {"Pk10", "Chongqing", "VietFive", "IndoFive", "VietOne", "IndoOne"};
-    return names[IndexOf(kind)];
+    int count = 0;
+    for (const DrawRun& run : LotteryOf(kind).draws) {
+        count += run.count;
+    }
+    return count;
 }
+
+namespace detail {
+
+constexpr bool DescriptionHolds()
+{
+    for (std::size_t i = 0; i < kLotteries.size(); ++i) {
+        const Lottery& lottery = kLotteries[i];
+        if (lottery.kind != kAllLotteries[i]) {
+            return false;
+        }
+        // A day's draws fall within the day, in order, and a day-bound period
+        // number counts exactly the day's draws.
+        int last = 0;
+        for (const DrawRun& run : lottery.draws) {
+            if (run.first <= last || run.step <= 0 || run.first + run.step * (run.count - 1) > ClockAt(24, 0)) {
+                return false;
+            }
+            last = run.first + run.step * (run.count - 1);
+        }
+        if (lottery.lastOfDay != 0 && lottery.lastOfDay != DrawsPerDay(lottery.kind)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace detail
+
+static_assert(detail::DescriptionHolds(), "LotteryOf indexes the table by LotteryKind; the draw times fit the day");
+static_assert(DrawsPerDay(LotteryKind::Pk10) == 179 && DrawsPerDay(LotteryKind::Chongqing) == 120);
+
+constexpr ForecastRule RuleOf(LotteryKind kind) { return LotteryOf(kind).rule; }
+
+// The lottery's name in scripts and traces: "Pk10", "Chongqing", ...
+constexpr std::string_view KindName(LotteryKind kind) { return LotteryOf(kind).name; }
 
 constexpr std::optional<LotteryKind> KindFromName(std::string_view name)
 {
-    for (const LotteryKind kind : kAllLotteries) {
-        if (KindName(kind) == name) {
-            return kind;
+    for (const Lottery& lottery : kLotteries) {
+        if (lottery.name == name) {
+            return lottery.kind;
         }
     }
     return std::nullopt;
 }
+
+// The results service a lottery's draws come from.
+constexpr SourceId SourceOf(LotteryKind kind) { return LotteryOf(kind).source; }
 
 } // namespace yanchuan

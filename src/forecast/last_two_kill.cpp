@@ -1,6 +1,7 @@
 #include "forecast/last_two_kill.h"
 
 #include "base/gbk_texts.h"
+#include "base/lottery.h"
 
 #include <array>
 #include <string>
@@ -9,13 +10,22 @@ namespace yanchuan {
 
 namespace {
 
+// The lottery's period shape and caption as its description gives them; the
+// year's digits follow the date's, and the hit mark's indent is the log's own.
+constexpr LastTwoProfile ProfileOf(LotteryKind kind, int markIndent)
+{
+    const Lottery& lottery = LotteryOf(kind);
+    return {kind, lottery.caption, lottery.dateDigits, lottery.separator, lottery.periodWidth, lottery.lastOfDay,
+        lottery.dateDigits - 4, markIndent};
+}
+
 constexpr std::array<LastTwoProfile, 5> kProfiles = {{
-    // kind                  title               date  separator width  last  year  indent
-    {LotteryKind::IndoOne, gbk::kIndoOneName, 8, "-", 4, 1440, 4, 2},
-    {LotteryKind::VietOne, gbk::kVietOneName, 8, "-", 4, 1440, 4, 2},
-    {LotteryKind::VietFive, gbk::kVietFiveName, 8, "-", 3, 288, 4, 2},
-    {LotteryKind::IndoFive, gbk::kIndoFiveName, 8, "-", 3, 288, 4, 2},
-    {LotteryKind::Chongqing, gbk::kChongqingName, 6, "", 3, 120, 2, 1},
+    //        kind                  indent
+    ProfileOf(LotteryKind::IndoOne, 2),
+    ProfileOf(LotteryKind::VietOne, 2),
+    ProfileOf(LotteryKind::VietFive, 2),
+    ProfileOf(LotteryKind::IndoFive, 2),
+    ProfileOf(LotteryKind::Chongqing, 1),
 }};
 
 Text Mark(const LastTwoProfile& profile, std::string_view sign)

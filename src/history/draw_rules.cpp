@@ -7,14 +7,10 @@ namespace yanchuan {
 
 namespace {
 
-// The shape of a lottery's draw row. Pk10's column 1 is a bare period number,
-// which the table gives as its "number digits" with no date before it.
+// The shape of a lottery's draw row; its column 1 is a period of the form the
+// lottery's description gives. Pk10's is a bare period number, with no date.
 struct DrawShape {
     LotteryKind kind;
-    int dateDigits; // YYYYMMDD, YYMMDD, or none
-    std::string_view separator;
-    int numberDigits;
-    int lastOfDay; // 0 where the period number runs on from day to day
     std::size_t cells; // columns 1 to the last
     std::size_t numbers;
     // The draw time of the last column, as the reader cuts it from a real page
@@ -25,13 +21,13 @@ struct DrawShape {
 
 // clang-format off
 constexpr std::array<DrawShape, 6> kShapes = {{
-    // kind                    date  separator  number  last of day  cells  numbers  draw time
-    {LotteryKind::Pk10,         0,   "",        6,         0,        12,    10,      "YYYY-MM-DD hh:mm"},
-    {LotteryKind::Chongqing,    6,   "",        3,       120,         7,     5,      "MM-DD hh:mm"},
-    {LotteryKind::VietFive,     8,   "-",       3,       288,         6,     5,      ""},
-    {LotteryKind::IndoFive,     8,   "-",       3,       288,         6,     5,      ""},
-    {LotteryKind::VietOne,      8,   "-",       4,      1440,         6,     5,      ""},
-    {LotteryKind::IndoOne,      8,   "-",       4,      1440,         6,     5,      ""},
+    // kind                    cells  numbers  draw time
+    {LotteryKind::Pk10,         12,    10,      "YYYY-MM-DD hh:mm"},
+    {LotteryKind::Chongqing,     7,     5,      "MM-DD hh:mm"},
+    {LotteryKind::VietFive,      6,     5,      ""},
+    {LotteryKind::IndoFive,      6,     5,      ""},
+    {LotteryKind::VietOne,       6,     5,      ""},
+    {LotteryKind::IndoOne,       6,     5,      ""},
 }};
 // clang-format on
 
@@ -89,10 +85,10 @@ std::string ColumnProblem(std::size_t column, std::string_view what)
 }
 
 // Column 1 of a five digit lottery, or why it is none of its periods.
-std::string CheckDatedPeriod(const DrawShape& shape, std::string_view text, PeriodKey& key)
+std::string CheckDatedPeriod(const Lottery& shape, std::string_view text, PeriodKey& key)
 {
     const std::size_t date = static_cast<std::size_t>(shape.dateDigits);
-    const std::size_t number = static_cast<std::size_t>(shape.numberDigits);
+    const std::size_t number = static_cast<std::size_t>(shape.periodWidth);
     if (text.size() != date + shape.separator.size() + number
         || text.substr(date, shape.separator.size()) != shape.separator || !AllDigits(text.substr(0, date))
         || !AllDigits(text.substr(date + shape.separator.size()))) {
@@ -197,14 +193,15 @@ RowCheck CheckDrawRow(LotteryKind kind, std::span<const std::string> cells)
         return check;
     }
     if (kind == LotteryKind::Pk10) {
-        if (cells[0].size() != 6 || !AllDigits(cells[0])) {
-            check.problem = ColumnProblem(1, "a period of 6 digits");
+        const std::size_t width = static_cast<std::size_t>(LotteryOf(kind).periodWidth);
+        if (cells[0].size() != width || !AllDigits(cells[0])) {
+            check.problem = ColumnProblem(1, "a period of " + std::to_string(width) + " digits");
             return check;
         }
         check.draw.key = DigitsValue(cells[0]);
         check.problem = CheckPlaces(cells, check.draw);
     } else {
-        check.problem = CheckDatedPeriod(shape, cells[0], check.draw.key);
+        check.problem = CheckDatedPeriod(LotteryOf(kind), cells[0], check.draw.key);
         if (check.problem.empty()) {
             check.problem = CheckDigits(cells, check.draw);
         }
@@ -220,7 +217,7 @@ RowCheck CheckDrawRow(LotteryKind kind, std::span<const std::string> cells)
 
 PeriodKey NextPeriod(LotteryKind kind, PeriodKey key)
 {
-    const DrawShape& shape = ShapeOf(kind);
+    const Lottery& shape = LotteryOf(kind);
     if (shape.lastOfDay == 0 || key % kDayScale < shape.lastOfDay) {
         return key + 1;
     }
@@ -233,12 +230,12 @@ PeriodKey NextPeriod(LotteryKind kind, PeriodKey key)
 
 std::string PeriodText(LotteryKind kind, PeriodKey key)
 {
-    const DrawShape& shape = ShapeOf(kind);
+    const Lottery& shape = LotteryOf(kind);
     if (shape.dateDigits == 0) {
-        return Padded(key, shape.numberDigits);
+        return Padded(key, shape.periodWidth);
     }
     const PeriodKey date = key / kDayScale - (shape.dateDigits == 6 ? kCentury : 0);
-    return Padded(date, shape.dateDigits).append(shape.separator).append(Padded(key % kDayScale, shape.numberDigits));
+    return Padded(date, shape.dateDigits).append(shape.separator).append(Padded(key % kDayScale, shape.periodWidth));
 }
 
 std::vector<std::string> DrawCells(LotteryKind kind, const HistoryDraw& draw)

@@ -8,7 +8,7 @@ namespace yanchuan {
 
 namespace {
 
-constexpr std::string_view kPath = "/Game/GetNum.aspx?iType=3";
+constexpr std::string_view kPath = LotteryOf(LotteryKind::Chongqing).path;
 constexpr Int kDraws = 6;
 
 // Each 9 bytes long, its field right behind it: period (9 bytes), numbers
@@ -23,8 +23,6 @@ constexpr std::string_view kNoDigits = "255,255,2";
 constexpr std::string_view kNoDigit = "255";
 
 } // namespace
-
-std::string_view ChongqingPath() { return kPath; }
 
 ReadResult ReadChongqing(DrawTable& table, std::string_view host, ReaderContext& ctx)
 {

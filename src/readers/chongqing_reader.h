@@ -7,9 +7,6 @@
 
 namespace yanchuan {
 
-// The path and query of the page on its host.
-std::string_view ChongqingPath();
-
 // Fetches the Chongqing portal's number page from `host` (again while no
 // fetch has brought a page) and parses it; when none came, the rows stay as
 // they were.

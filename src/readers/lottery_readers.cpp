@@ -4,30 +4,13 @@
 #include "readers/offshore_reader.h"
 #include "readers/pk10_reader.h"
 
-#include <array>
-
 namespace yanchuan {
-
-namespace {
-
-// Which results service serves each lottery, in the order of LotteryKind.
-constexpr std::array<SourceId, 6> kSourceOf
-    = {SourceId::Pk10, SourceId::Chongqing, SourceId::Viet, SourceId::Indo, SourceId::Viet, SourceId::Indo};
-
-} // namespace
-
-SourceId SourceOf(LotteryKind kind) { return kSourceOf[IndexOf(kind)]; }
 
 LotteryReader ReaderOf(LotteryKind kind, std::string_view host)
 {
-    switch (kind) {
-    case LotteryKind::Pk10:
-        return {JoinTexts("http://", host, Pk10Path()), nullptr, kind};
-    case LotteryKind::Chongqing:
-        return {JoinTexts("http://", host, ChongqingPath()), nullptr, kind};
-    default:
-        return {JoinTexts("http://", host, OffshoreSourceOf(kind).path), &ShowsPendingDraw, kind};
-    }
+    // Only the offshore pages list a draw before it is drawn.
+    const bool listsPending = kind != LotteryKind::Pk10 && kind != LotteryKind::Chongqing;
+    return {JoinTexts("http://", host, LotteryOf(kind).path), listsPending ? &ShowsPendingDraw : nullptr, kind};
 }
 
 ReadResult LotteryReader::Parse(DrawTable& table, const Text& page, ReaderContext& ctx) const

@@ -10,9 +10,6 @@
 
 namespace yanchuan {
 
-// The results service a lottery's draws come from.
-SourceId SourceOf(LotteryKind kind);
-
 // A lottery's reader, as a driver of its fetches needs it: the page, whether a
 // page still shows the pending draw, and the parse of the page into the table.
 struct LotteryReader {

@@ -22,13 +22,22 @@ struct OffshoreSource {
     std::string_view zeros; // periodWidth - 1 zeros, to pad a short period number
 };
 
+// The lottery's service, path and period width as its description gives them,
+// with the rows its page shows.
+constexpr OffshoreSource Offshore(LotteryKind kind, int rows)
+{
+    const Lottery& lottery = LotteryOf(kind);
+    return {kind, lottery.source, lottery.path, rows, lottery.periodWidth,
+        std::string_view("000").substr(0, static_cast<std::size_t>(lottery.periodWidth - 1))};
+}
+
 // clang-format off
 inline constexpr std::array<OffshoreSource, 4> kOffshoreSources = {{
-    // kind                  service         path                    rows N  width W  zeros
-    {LotteryKind::IndoFive,  SourceId::Indo, "/others/draw.php",      5,     3,       "00"},
-    {LotteryKind::VietFive,  SourceId::Viet, "/others/draw.php",      4,     3,       "00"},
-    {LotteryKind::VietOne,   SourceId::Viet, "/others/draw_ffc.php",  4,     4,       "000"},
-    {LotteryKind::IndoOne,   SourceId::Indo, "/others/draw_ffc.php", 10,     4,       "000"},
+    //        kind                  rows N
+    Offshore(LotteryKind::IndoFive,  5),
+    Offshore(LotteryKind::VietFive,  4),
+    Offshore(LotteryKind::VietOne,   4),
+    Offshore(LotteryKind::IndoOne,  10),
 }};
 // clang-format on
 

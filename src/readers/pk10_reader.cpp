@@ -6,7 +6,7 @@ namespace yanchuan {
 
 namespace {
 
-constexpr std::string_view kPath = "/bulletin/trax.html";
+constexpr std::string_view kPath = LotteryOf(LotteryKind::Pk10).path;
 constexpr Int kDraws = 10;
 
 // A cell with attributes is not seen: header cells carry a class.
@@ -16,8 +16,6 @@ constexpr Int kNumbersLength = 29; // ten two-digit numbers and nine commas
 constexpr Int kTimeLength = 16;
 
 } // namespace
-
-std::string_view Pk10Path() { return kPath; }
 
 ReadResult ReadPk10(DrawTable& table, std::string_view host, ReaderContext& ctx)
 {

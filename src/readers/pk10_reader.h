@@ -7,9 +7,6 @@
 
 namespace yanchuan {
 
-// The path and query of the page on its host.
-std::string_view Pk10Path();
-
 // Fetches the PK10 bulletin page from `host` (again while no fetch has brought
 // a page) and parses it; when none came, the rows stay as they were.
 ReadResult ReadPk10(DrawTable& table, std::string_view host, ReaderContext& ctx);

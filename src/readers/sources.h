@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/lottery.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -8,11 +10,6 @@
 
 // The hosts of the four results sources, the only settings of the system.
 namespace yanchuan {
-
-enum class SourceId { Indo, Viet, Chongqing, Pk10 };
-
-inline constexpr std::array<SourceId, 4> kAllSources
-    = {SourceId::Indo, SourceId::Viet, SourceId::Chongqing, SourceId::Pk10};
 
 // The key of a source in sources.ini and in scripts: "indo", "viet", "chongqing", "pk10".
 std::string_view SourceKey(SourceId source);

@@ -18,22 +18,22 @@ namespace {
 
 // clang-format off
 constexpr std::array<PageSpec, 6> kPages = {{
-    {LotteryKind::Pk10, gbk::kPk10Name, "高级表格_PK拾", "编辑框_PK拾分析结果",
+    {LotteryKind::Pk10, "高级表格_PK拾", "编辑框_PK拾分析结果",
         "按钮_读取PK拾开奖号码", gbk::kReadPk10Caption, "按钮_分析PK拾", gbk::kAnalysePk10Caption,
         fonts::kSong, 19, 255, 0, 0},
-    {LotteryKind::Chongqing, gbk::kChongqingName, "高级表格_重庆时时彩", "编辑框_重庆时时彩后二分析结果",
+    {LotteryKind::Chongqing, "高级表格_重庆时时彩", "编辑框_重庆时时彩后二分析结果",
         "按钮_读取重庆时时彩", gbk::kReadChongqingCaption, "按钮_分析重庆时时彩后二", gbk::kAnalyseLastTwoCaption,
         fonts::kSong, 19, 255, 0, 0},
-    {LotteryKind::VietFive, gbk::kVietFiveName, "高级表格_越南五分彩", "编辑框_越南五分彩后二分析结果",
+    {LotteryKind::VietFive, "高级表格_越南五分彩", "编辑框_越南五分彩后二分析结果",
         "按钮_读取越南五分彩", gbk::kReadVietFiveCaption, "按钮_分析越南五分彩后二", gbk::kAnalyseLastTwoCaption,
         fonts::kYaHei, 16, 255, 128, 0},
-    {LotteryKind::IndoFive, gbk::kIndoFiveName, "高级表格_印尼五分彩", "编辑框_印尼五分彩后二分析结果",
+    {LotteryKind::IndoFive, "高级表格_印尼五分彩", "编辑框_印尼五分彩后二分析结果",
         "按钮_读取印尼五分彩", gbk::kReadIndoFiveCaption, "按钮_分析印尼五分彩后二", gbk::kAnalyseLastTwoCaption,
         fonts::kYaHei, 16, 0, 0, 255},
-    {LotteryKind::VietOne, gbk::kVietOneName, "高级表格_越南分分彩", "编辑框_越南分分彩后二分析结果",
+    {LotteryKind::VietOne, "高级表格_越南分分彩", "编辑框_越南分分彩后二分析结果",
         "按钮_读取越南分分彩", gbk::kReadVietOneCaption, "按钮_分析越南分分彩后二", gbk::kAnalyseLastTwoCaption,
         fonts::kYaHei, 16, 255, 128, 0},
-    {LotteryKind::IndoOne, gbk::kIndoOneName, "高级表格_印尼分分彩", "编辑框_印尼分分彩后二分析结果",
+    {LotteryKind::IndoOne, "高级表格_印尼分分彩", "编辑框_印尼分分彩后二分析结果",
         "按钮_读取印尼分分彩", gbk::kReadIndoOneCaption, "按钮_分析印尼分分彩后二", gbk::kAnalyseLastTwoCaption,
         fonts::kYaHei, 16, 0, 0, 255},
 }};

@@ -17,11 +17,11 @@ class DrawGrid;
 class DrawTableModel;
 class KillLogView;
 
-// What sets one lottery's page apart: its captions (GBK), the object names of
-// its controls, and the font and colour of its kill log.
+// What sets one lottery's page apart beyond its description: its buttons'
+// captions (GBK), the object names of its controls, and the font and colour of
+// its kill log.
 struct PageSpec {
     LotteryKind kind;
-    std::string_view caption;
     const char* gridName;
     const char* logName;
     const char* readName;

@@ -110,7 +110,7 @@ MainWindow::MainWindow(Desk& desk, QWidget* parent)
     for (const LotteryKind kind : kAllLotteries) {
         auto* page = new LotteryPage(m_desk, kind);
         m_pages[IndexOf(kind)] = page;
-        m_tabs->addTab(page, FromGbk(PageSpecOf(kind).caption));
+        m_tabs->addTab(page, FromGbk(LotteryOf(kind).caption));
     }
 
     // Above the tab control, whose top right corner it covers.
@@ -300,14 +300,13 @@ void MainWindow::ClockTextChanged(const Text& clockText)
 
 void MainWindow::Message(LotteryKind kind, std::string_view gbkMessage)
 {
-    AsCell(m_messageStatus)
-        ->SetFullText(FromGbk(PageSpecOf(kind).caption) + QStringLiteral(": ") + FromGbk(gbkMessage));
+    AsCell(m_messageStatus)->SetFullText(FromGbk(LotteryOf(kind).caption) + QStringLiteral(": ") + FromGbk(gbkMessage));
 }
 
 void MainWindow::ScheduledAnalysisSkipped(LotteryKind kind)
 {
     AsCell(m_messageStatus)
-        ->SetFullText(FromGbk(PageSpecOf(kind).caption) + QStringLiteral(": ")
+        ->SetFullText(FromGbk(LotteryOf(kind).caption) + QStringLiteral(": ")
             + tr("no analysis: the read brought no page, and the forecast would only repeat the last one"));
 }
 

@@ -377,7 +377,7 @@ std::int64_t StatisticsWindow::Range() const { return m_range->currentData().toL
 void StatisticsWindow::ShowLottery(LotteryKind kind)
 {
     m_kind = kind;
-    setWindowTitle(QStringLiteral("统计 — ") + FromGbk(PageSpecOf(kind).caption));
+    setWindowTitle(QStringLiteral("统计 — ") + FromGbk(LotteryOf(kind).caption));
     Request();
 }
 
@@ -746,7 +746,7 @@ QString StatisticsWindow::SuggestedPath(const QString& suffix) const
     if (folder.isEmpty()) {
         folder = QDir::homePath();
     }
-    QString name = FromGbk(PageSpecOf(m_kind).caption);
+    QString name = FromGbk(LotteryOf(m_kind).caption);
     // A picture is of one tab; the CSV holds the draws whatever the tab.
     if (suffix == QStringLiteral("png")) {
         name += QLatin1Char('-') + m_tabs->tabText(m_tabs->currentIndex());

@@ -11,65 +11,17 @@ namespace yanchuan::drawsim {
 
 namespace {
 
-// Draws at `first`, `first + step`, ... seconds after the day's midnight.
-struct Run {
-    SimTime first;
-    SimTime step;
-    int count;
-};
-
 constexpr SimTime kMinute = 60;
 constexpr SimTime kHour = 60 * kMinute;
 
-constexpr std::array<Run, 1> kEveryMinute = {{{kMinute, kMinute, 1440}}};
-constexpr std::array<Run, 1> kEveryFiveMinutes = {{{5 * kMinute, 5 * kMinute, 288}}};
-// 001-023 from 00:05, 024-096 from 10:00 to 22:00, 097-120 from 22:05 to 24:00.
-constexpr std::array<Run, 3> kChongqingRuns = {{
-    {5 * kMinute, 5 * kMinute, 23},
-    {10 * kHour, 10 * kMinute, 73},
-    {22 * kHour + 5 * kMinute, 5 * kMinute, 24},
-}};
-// 09:07 to 23:57.
-constexpr std::array<Run, 1> kPk10Runs = {{{9 * kHour + 7 * kMinute, 5 * kMinute, 179}}};
-
-constexpr int CountOf(std::span<const Run> runs)
-{
-    return std::accumulate(runs.begin(), runs.end(), 0, [](int n, const Run& run) { return n + run.count; });
-}
-
-constexpr bool WithinTheDay(std::span<const Run> runs)
-{
-    return std::all_of(runs.begin(), runs.end(),
-        [](const Run& run) { return run.first > 0 && run.first + run.step * (run.count - 1) <= kSecondsPerDay; });
-}
-
-static_assert(CountOf(kEveryMinute) == 1440 && CountOf(kEveryFiveMinutes) == 288);
-static_assert(CountOf(kChongqingRuns) == 120 && CountOf(kPk10Runs) == 179);
-static_assert(WithinTheDay(kEveryMinute) && WithinTheDay(kEveryFiveMinutes) && WithinTheDay(kChongqingRuns)
-    && WithinTheDay(kPk10Runs));
-
-std::span<const Run> RunsOf(LotteryKind kind)
-{
-    switch (kind) {
-    case LotteryKind::Pk10:
-        return kPk10Runs;
-    case LotteryKind::Chongqing:
-        return kChongqingRuns;
-    case LotteryKind::VietFive:
-    case LotteryKind::IndoFive:
-        return kEveryFiveMinutes;
-    case LotteryKind::VietOne:
-    case LotteryKind::IndoOne:
-        break;
-    }
-    return kEveryMinute;
-}
+// The day's draw times, from the lottery's description.
+std::span<const DrawRun> RunsOf(LotteryKind kind) { return LotteryOf(kind).draws; }
 
 // Seconds after the day's midnight at which the period is drawn.
 SimTime OffsetOf(LotteryKind kind, int period)
 {
     int before = 0;
-    for (const Run& run : RunsOf(kind)) {
+    for (const DrawRun& run : RunsOf(kind)) {
         if (period <= before + run.count) {
             return run.first + run.step * (period - before - 1);
         }
@@ -83,7 +35,7 @@ int LastPeriodBy(LotteryKind kind, SimTime second)
 {
     int before = 0;
     int last = 0;
-    for (const Run& run : RunsOf(kind)) {
+    for (const DrawRun& run : RunsOf(kind)) {
         if (second >= run.first) {
             last = before + static_cast<int>(std::min<SimTime>(run.count - 1, (second - run.first) / run.step)) + 1;
         }
@@ -163,8 +115,6 @@ DateTime ToDateTime(SimTime time)
         static_cast<int>(second % kHour / kMinute), static_cast<int>(second % kMinute)};
 }
 
-int DrawsPerDay(LotteryKind kind) { return CountOf(RunsOf(kind)); }
-
 Draw DrawBook::At(LotteryKind kind, std::int64_t day, int period) const
 {
     return Draw {
@@ -205,7 +155,7 @@ int Pk10Serial(std::int64_t day, int period)
     // so that the number always has the six digits the reader cuts.
     constexpr std::int64_t kEpochDay = 18262;
     constexpr std::int64_t kSpan = 900000;
-    const std::int64_t index = (day - kEpochDay) * CountOf(kPk10Runs) + period - 1;
+    const std::int64_t index = (day - kEpochDay) * DrawsPerDay(LotteryKind::Pk10) + period - 1;
     return static_cast<int>(100000 + (index % kSpan + kSpan) % kSpan);
 }
 

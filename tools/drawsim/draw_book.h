@@ -32,8 +32,6 @@ struct Draw {
     friend bool operator==(const Draw&, const Draw&) = default;
 };
 
-int DrawsPerDay(LotteryKind kind);
-
 // Every draw of the six lotteries for one seed. Each draw's numbers come from a
 // generator keyed by the seed, the lottery, the date and the period, so the
 // two offshore services differ and a draw never changes once published.

@@ -7,8 +7,7 @@ namespace yanchuan::drawsim {
 
 namespace {
 
-// Digits of a period number within the day: 4 for the one-minute lotteries, 3 for the rest.
-int PeriodWidth(LotteryKind kind) { return kind == LotteryKind::IndoOne || kind == LotteryKind::VietOne ? 4 : 3; }
+int PeriodWidth(LotteryKind kind) { return LotteryOf(kind).periodWidth; }
 
 std::string Padded(int value, int width)
 {
@@ -24,24 +23,7 @@ std::string DateText(const DateTime& t, std::string_view separator)
 
 std::string ClockText(const DateTime& t) { return Padded(t.hour, 2) + ":" + Padded(t.minute, 2); }
 
-std::string_view Title(LotteryKind kind)
-{
-    switch (kind) {
-    case LotteryKind::Pk10:
-        return gbk::kPk10Name;
-    case LotteryKind::Chongqing:
-        return gbk::kChongqingName;
-    case LotteryKind::VietFive:
-        return gbk::kVietFiveName;
-    case LotteryKind::IndoFive:
-        return gbk::kIndoFiveName;
-    case LotteryKind::VietOne:
-        return gbk::kVietOneName;
-    case LotteryKind::IndoOne:
-        break;
-    }
-    return gbk::kIndoOneName;
-}
+std::string_view Title(LotteryKind kind) { return LotteryOf(kind).caption; }
 
 std::string OffshoreEntry(std::string_view number, std::string_view result, const Draw& draw, std::string_view status)
 {
