@@ -181,6 +181,13 @@ Desk::Desk(PageFetch& fetch, const Clock& clock, EventPump& events, DeskOptions 
             m_listener->Message(kind, message);
         }
     })
+    , m_alerts(
+          [this](const Alert& alert) {
+              if (m_listener) {
+                  m_listener->AlertRaised(alert);
+              }
+          },
+          options.alerts)
 {
     // Observers first on each log, so that the records are up to date before a
     // front end hears of the change.
@@ -282,6 +289,11 @@ void Desk::ReadEnded(LotteryKind kind, ReadResult result)
     }
     if (result != ReadResult::Abandoned) {
         m_stale[IndexOf(kind)] = result == ReadResult::FetchFailed;
+        if (RealTime()) {
+            const std::vector<std::vector<std::string>> rows
+                = result == ReadResult::Refreshed ? DrawRows(Table(kind)) : std::vector<std::vector<std::string>> {};
+            m_alerts.ReadEnded(kind, result == ReadResult::Refreshed ? &rows : nullptr, m_clock.CurrentTime());
+        }
     }
     if (--m_readsRunning[IndexOf(kind)] == 0 && m_listener) {
         m_listener->ReadingChanged(kind, false);
@@ -363,6 +375,7 @@ void Desk::Step(SourceId source, PageRead::Next next)
                 if (m_listener) {
                     m_listener->FetchEnded(source, page.outcome);
                 }
+                m_alerts.FetchEnded(source, page.outcome, m_clock.CurrentTime());
                 Step(source, running->read.Fetched(page, m_timers->Now()));
             }
         });
@@ -465,6 +478,9 @@ void Desk::TickAt(const DateTime& now)
     for (const ScheduleRule* rule : FiringRules(now)) {
         RunRule(*rule);
     }
+    if (RealTime()) {
+        m_alerts.Tick(now);
+    }
     // Forecasts are kept off this thread: what the last analysis could not
     // keep is told within a second.
     if (m_forecastKeeper) {
@@ -511,6 +527,8 @@ void Desk::Abandon()
     m_abandoned = true;
     m_fetch.AbandonAll();
 }
+
+void Desk::SetAlertSettings(const AlertSettings& settings) { m_alerts.SetSettings(settings, m_clock.CurrentTime()); }
 
 void Desk::SetHost(SourceId source, std::string host) { m_sources.SetHost(source, std::move(host)); }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "desk/alert_watch.h"
 #include "desk/schedule.h"
 #include "forecast/forecast_context.h"
 #include "history/history_store.h"
@@ -37,6 +38,8 @@ struct DeskOptions {
     // desk without runs each operation in place, to its end, nested where
     // events are let run, as a script does.
     Timers* timers = nullptr;
+    // The draw clock's and the services' alerts, watched in real time only.
+    AlertSettings alerts = {};
 };
 
 // What a front end hears from the desk besides the table and log changes.
@@ -55,6 +58,9 @@ public:
     virtual void HistoryMessage(LotteryKind kind, std::string_view gbkMessage) { Message(kind, gbkMessage); }
     // A fetch from the results source has ended, well or not.
     virtual void FetchEnded(SourceId /*source*/, const FetchOutcome& /*outcome*/) { }
+    // A draw is late or missed, a service failing, or one of these has ended;
+    // in real time only, once at each start and end.
+    virtual void AlertRaised(const Alert& /*alert*/) { }
     // Work came in from the event loop while other work was under way: a
     // handler ran inside another, `depth` deep, deeper than ever before.
     virtual void RanNested(int /*depth*/) { }
@@ -113,6 +119,10 @@ public:
     void SetPendingPause(std::chrono::milliseconds pause) { m_pendingPause = pause; }
 
     void SetListener(DeskListener* listener) { m_listener = listener; }
+
+    // The alerts under way, the services' states, and the settings they follow.
+    const AlertWatch& Alerts() const { return m_alerts; }
+    void SetAlertSettings(const AlertSettings& settings);
 
     // The draw history each read that brings a page's draws is recorded in.
     HistoryStore* History() const { return m_history; }
@@ -208,6 +218,7 @@ private:
     bool m_abandoned = false;
     DeskListener* m_listener = nullptr;
     MessageSink m_messageSink;
+    AlertWatch m_alerts;
 };
 
 } // namespace yanchuan

@@ -122,6 +122,8 @@ void LivePrinter::RanNested(int depth)
     m_err << "yanchuan-headless: work ran inside other work, " << depth << " deep" << std::endl;
 }
 
+void LivePrinter::AlertRaised(const Alert& alert) { m_err << "alert " << AlertText(alert) << std::endl; }
+
 void LivePrinter::PrintRow(LotteryKind kind, Int row)
 {
     const DrawTable& table = m_desk.Table(kind);

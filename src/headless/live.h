@@ -36,6 +36,8 @@ private:
     // Live mode runs its work side by side, each piece from the event loop:
     // work inside other work is a fault, told so that a soak can count it.
     void RanNested(int depth) override;
+    // "alert " and the alert's text, on err.
+    void AlertRaised(const Alert& alert) override;
     void PrintRow(LotteryKind kind, Int row);
     void PrintLog(LotteryKind kind, std::string_view sign, std::string_view text);
     void CheckOutput();

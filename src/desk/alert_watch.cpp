@@ -1,0 +1,296 @@
+#include "desk/alert_watch.h"
+
+#include "history/draw_rules.h"
+#include "readers/sources.h"
+
+#include <algorithm>
+#include <set>
+
+namespace yanchuan {
+
+namespace {
+
+constexpr std::int64_t kSecondsPerDay = 86400;
+
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a / b - (a % b != 0 && (a < 0) != (b < 0)); }
+
+std::int64_t DayNumber(int year, int month, int day)
+{
+    using namespace std::chrono;
+    return sys_days {year_month_day {std::chrono::year {year}, std::chrono::month {static_cast<unsigned>(month)},
+                         std::chrono::day {static_cast<unsigned>(day)}}}
+        .time_since_epoch()
+        .count();
+}
+
+// Local seconds since 1970-01-01 00:00, a day always 86,400 of them.
+std::int64_t SecondsOf(const DateTime& t)
+{
+    return DayNumber(t.year, t.month, t.day) * kSecondsPerDay + t.hour * 3600 + t.minute * 60 + t.second;
+}
+
+DateTime DateTimeOf(std::int64_t seconds)
+{
+    using namespace std::chrono;
+    const std::int64_t days = FloorDiv(seconds, kSecondsPerDay);
+    const std::int64_t second = seconds - days * kSecondsPerDay;
+    const year_month_day date {sys_days {std::chrono::days {days}}};
+    return {static_cast<int>(date.year()), static_cast<int>(static_cast<unsigned>(date.month())),
+        static_cast<int>(static_cast<unsigned>(date.day())), static_cast<int>(second / 3600),
+        static_cast<int>(second % 3600 / 60), static_cast<int>(second % 60)};
+}
+
+// Seconds after its day's midnight of the day's n-th draw, from 1.
+int OffsetOf(LotteryKind kind, int n)
+{
+    int before = 0;
+    for (const DrawRun& run : LotteryOf(kind).draws) {
+        if (n <= before + run.count) {
+            return run.first + run.step * (n - before - 1);
+        }
+        before += run.count;
+    }
+    return ClockAt(24, 0);
+}
+
+// The number of the day's last draw at or before `second` after its midnight; 0 when none.
+int LastDrawBy(LotteryKind kind, std::int64_t second)
+{
+    int before = 0;
+    int last = 0;
+    for (const DrawRun& run : LotteryOf(kind).draws) {
+        if (second >= run.first) {
+            last
+                = before + static_cast<int>(std::min<std::int64_t>(run.count - 1, (second - run.first) / run.step)) + 1;
+        }
+        before += run.count;
+    }
+    return last;
+}
+
+// The draw whose time a Pk10 row's last column gives ("YYYY-MM-DD hh:mm"), if
+// it is one of the day's draw times.
+std::optional<std::int64_t> DrawOfTime(LotteryKind kind, std::string_view text)
+{
+    const std::optional<DateTime> time = ParseDateTime(std::string(text) + ":00");
+    if (!time) {
+        return std::nullopt;
+    }
+    const int offset = time->hour * 3600 + time->minute * 60;
+    const int n = LastDrawBy(kind, offset);
+    if (n == 0 || OffsetOf(kind, n) != offset) {
+        return std::nullopt;
+    }
+    return DayNumber(time->year, time->month, time->day) * DrawsPerDay(kind) + n - 1;
+}
+
+} // namespace
+
+std::int64_t DueDraw(LotteryKind kind, const DateTime& now)
+{
+    const std::int64_t seconds = SecondsOf(now);
+    const std::int64_t day = FloorDiv(seconds, kSecondsPerDay);
+    const int n = LastDrawBy(kind, seconds - day * kSecondsPerDay);
+    // Before the day's first draw the due one is the day before's last.
+    return day * DrawsPerDay(kind) + n - 1;
+}
+
+DateTime DrawTimeOf(LotteryKind kind, std::int64_t draw)
+{
+    const std::int64_t day = FloorDiv(draw, DrawsPerDay(kind));
+    const int n = static_cast<int>(draw - day * DrawsPerDay(kind)) + 1;
+    return DateTimeOf(day * kSecondsPerDay + OffsetOf(kind, n));
+}
+
+std::int64_t DrawOfKey(LotteryKind kind, std::int64_t key)
+{
+    const std::int64_t date = key / 10000;
+    return DayNumber(static_cast<int>(date / 10000), static_cast<int>(date / 100 % 100), static_cast<int>(date % 100))
+        * DrawsPerDay(kind)
+        + key % 10000 - 1;
+}
+
+std::int64_t KeyOfDraw(LotteryKind kind, std::int64_t draw)
+{
+    const std::int64_t day = FloorDiv(draw, DrawsPerDay(kind));
+    const DateTime date = DateTimeOf(day * kSecondsPerDay);
+    return (date.year * 10000LL + date.month * 100 + date.day) * 10000 + (draw - day * DrawsPerDay(kind)) + 1;
+}
+
+std::string AlertText(const Alert& alert)
+{
+    std::string text(alert.lottery ? KindName(*alert.lottery) : SourceKey(alert.source.value_or(SourceId::Indo)));
+    switch (alert.kind) {
+    case Alert::Kind::Late:
+        text.append(" late ").append(alert.period);
+        break;
+    case Alert::Kind::Missed:
+        text.append(" missed ").append(alert.period);
+        break;
+    case Alert::Kind::Failing:
+        text.append(" failing ").append(std::to_string(alert.failures));
+        break;
+    case Alert::Kind::Normal:
+        text.append(" normal");
+        break;
+    }
+    if (!alert.detail.empty()) {
+        text.append("\t").append(alert.detail);
+    }
+    return text;
+}
+
+AlertWatch::AlertWatch(Raise raise, AlertSettings settings)
+    : m_raise(std::move(raise))
+    , m_settings(settings)
+{ }
+
+void AlertWatch::SetSettings(const AlertSettings& settings, const DateTime& now)
+{
+    m_settings = settings;
+    for (const LotteryKind kind : kAllLotteries) {
+        const std::optional<Alert>& active = m_lotteries[IndexOf(kind)].active;
+        if (active
+            && ((active->kind == Alert::Kind::Late && !settings.late)
+                || (active->kind == Alert::Kind::Missed && !settings.missed))) {
+            End(kind, now);
+        }
+    }
+    for (const SourceId source : kAllSources) {
+        std::optional<Alert>& failing = m_failing[static_cast<std::size_t>(source)];
+        if (failing && !settings.failing) {
+            failing.reset();
+            m_raise({Alert::Kind::Normal, std::nullopt, source, {}, 0, now, {}});
+        }
+    }
+}
+
+std::string AlertWatch::PeriodOf(LotteryKind kind, std::int64_t draw) const
+{
+    const Watched& watched = m_lotteries[IndexOf(kind)];
+    // Pk10's period number runs on from its newest read draw's.
+    const std::int64_t key
+        = LotteryOf(kind).lastOfDay == 0 ? watched.newestKey + (draw - *watched.newestDraw) : KeyOfDraw(kind, draw);
+    return PeriodText(kind, key);
+}
+
+void AlertWatch::ReadEnded(LotteryKind kind, const std::vector<std::vector<std::string>>* rows, const DateTime& now)
+{
+    Watched& watched = m_lotteries[IndexOf(kind)];
+    watched.judged = true;
+    if (rows) {
+        std::vector<HistoryDraw> draws;
+        for (const std::vector<std::string>& row : *rows) {
+            const RowCheck check = CheckDrawRow(kind, row);
+            if (check.WellFormed()) {
+                draws.push_back(check.draw);
+            }
+        }
+        const auto newest = std::ranges::max_element(draws, {}, &HistoryDraw::key);
+        // Pk10's draws are placed by the newest one's draw time, the others by their keys.
+        const bool runsOn = LotteryOf(kind).lastOfDay == 0;
+        const std::optional<std::int64_t> newestDraw = newest == draws.end() ? std::nullopt
+            : runsOn                                                         ? DrawOfTime(kind, newest->kept)
+                                                                             : DrawOfKey(kind, newest->key);
+        if (newestDraw && (!watched.newestDraw || *newestDraw > *watched.newestDraw)) {
+            std::set<std::int64_t> read;
+            for (const HistoryDraw& draw : draws) {
+                read.insert(runsOn ? *newestDraw - (newest->key - draw.key) : DrawOfKey(kind, draw.key));
+            }
+            std::vector<std::int64_t> missed;
+            if (watched.newestDraw) {
+                for (std::int64_t d = *watched.newestDraw + 1; d < *newestDraw; ++d) {
+                    if (!read.contains(d)) {
+                        missed.push_back(d);
+                    }
+                }
+            }
+            const bool wasMissed = watched.active && watched.active->kind == Alert::Kind::Missed;
+            watched.newestDraw = newestDraw;
+            watched.newestKey = newest->key;
+            if (!missed.empty() && m_settings.missed) {
+                Alert alert {Alert::Kind::Missed, kind, std::nullopt, PeriodOf(kind, missed.front()), 0, now, {}};
+                if (missed.size() > 1) {
+                    alert.detail = "and " + std::to_string(missed.size() - 1) + " more";
+                }
+                Begin(kind, std::move(alert));
+            } else if (missed.empty() && wasMissed) {
+                // The next draw read in turn ends the miss.
+                End(kind, now);
+            }
+        }
+    }
+    Evaluate(kind, now);
+}
+
+void AlertWatch::Evaluate(LotteryKind kind, const DateTime& now)
+{
+    Watched& watched = m_lotteries[IndexOf(kind)];
+    if (!watched.judged) {
+        return;
+    }
+    const std::int64_t due = DueDraw(kind, now);
+    // With nothing read, a five digit lottery's due period is still known;
+    // Pk10's number is not.
+    if (!watched.newestDraw && LotteryOf(kind).lastOfDay == 0) {
+        return;
+    }
+    const std::int64_t firstUnread = watched.newestDraw ? *watched.newestDraw + 1 : due;
+    const DateTime drawn = DrawTimeOf(kind, firstUnread);
+    const bool late = firstUnread <= due && SecondsOf(drawn) + m_settings.graceSeconds <= SecondsOf(now);
+    const bool isLate = watched.active && watched.active->kind == Alert::Kind::Late;
+    if (late && !isLate && m_settings.late) {
+        Begin(kind, {Alert::Kind::Late, kind, std::nullopt, PeriodOf(kind, firstUnread), 0, drawn, {}});
+    } else if (!late && isLate) {
+        End(kind, now);
+    }
+}
+
+void AlertWatch::Begin(LotteryKind kind, Alert alert)
+{
+    m_lotteries[IndexOf(kind)].active = alert;
+    m_raise(alert);
+}
+
+void AlertWatch::End(LotteryKind kind, const DateTime& now)
+{
+    m_lotteries[IndexOf(kind)].active.reset();
+    m_raise({Alert::Kind::Normal, kind, std::nullopt, {}, 0, now, {}});
+}
+
+void AlertWatch::FetchEnded(SourceId source, const FetchOutcome& outcome, const DateTime& now)
+{
+    const std::size_t i = static_cast<std::size_t>(source);
+    SourceState& state = m_sources[i];
+    state.lastOutcome = outcome;
+    state.latencies.push_back(outcome.elapsed);
+    if (state.latencies.size() > kLatencies) {
+        state.latencies.pop_front();
+    }
+    if (outcome.Succeeded()) {
+        state.lastSuccess = now;
+        state.failuresInARow = 0;
+        if (m_failing[i]) {
+            m_failing[i].reset();
+            m_raise({Alert::Kind::Normal, std::nullopt, source, {}, 0, now, {}});
+        }
+        return;
+    }
+    if (++state.failuresInARow == 1) {
+        m_firstFailure[i] = now;
+    }
+    if (!m_failing[i] && m_settings.failing && state.failuresInARow >= m_settings.failuresInARow) {
+        m_failing[i] = Alert {Alert::Kind::Failing, std::nullopt, source, {}, m_settings.failuresInARow,
+            m_firstFailure[i].value_or(now), DescribeOutcome(outcome)};
+        m_raise(*m_failing[i]);
+    }
+}
+
+void AlertWatch::Tick(const DateTime& now)
+{
+    for (const LotteryKind kind : kAllLotteries) {
+        Evaluate(kind, now);
+    }
+}
+
+} // namespace yanchuan
