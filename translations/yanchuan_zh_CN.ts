@@ -47,6 +47,14 @@
         <source>the port is not a number from 1 to 65535</source>
         <translation>端口不是 1 到 65535 之间的数字</translation>
     </message>
+    <message>
+        <source>the IPv6 address holds a character other than hexadecimal digits, &apos;:&apos; and &apos;.&apos;</source>
+        <translation>IPv6 地址含有十六进制数字、“:”和“.”以外的字符</translation>
+    </message>
+    <message>
+        <source>the host name holds a character other than ASCII letters, digits, &apos;-&apos;, &apos;_&apos; and &apos;.&apos;; write an international name in its xn-- form</source>
+        <translation>主机名含有 ASCII 字母、数字、“-”、“_”和“.”以外的字符；国际化域名请写成 xn-- 形式</translation>
+    </message>
 </context>
 <context>
     <name>StatusTexts</name>

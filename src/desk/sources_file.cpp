@@ -3,10 +3,13 @@
 #include "base/line_reader.h"
 #include "base/messages.h"
 
+#include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <system_error>
@@ -74,11 +77,18 @@ bool OpenSettings(const std::string& path, std::ifstream& file)
     return true;
 }
 
-// The lines of the file as they come, with the section they stand in.
+// Takes one "key = value" of its section: what is wrong with it, or nothing.
+using TakeSetting = std::function<std::optional<std::string>(std::string_view key, std::string_view value)>;
+
+// The lines of the file as they come, with the section they stand in: the
+// settings of one section are taken, the others' left to their own reader.
 class SettingsReader final {
 public:
-    explicit SettingsReader(Sources& sources)
-        : m_sources(sources)
+    // `ownsLoneLines`: the section whose reader tells of lines outside any section.
+    SettingsReader(std::string_view section, TakeSetting take, bool ownsLoneLines)
+        : m_name(section)
+        , m_take(std::move(take))
+        , m_ownsLoneLines(ownsLoneLines)
     { }
 
     // What is wrong with the line, or nothing when it is a comment, a section
@@ -93,7 +103,7 @@ public:
             if (line.back() != ']') {
                 return "a section header ends with ']'";
             }
-            m_section = Trim(line.substr(1, line.size() - 2)) == "sources" ? Section::Sources : Section::Other;
+            m_section = Trim(line.substr(1, line.size() - 2)) == m_name ? Section::Own : Section::Other;
             return std::nullopt;
         }
         // Other sections are left for whatever else may share the file.
@@ -101,37 +111,130 @@ public:
             return std::nullopt;
         }
         if (m_section == Section::None) {
-            return "the line is outside the [sources] section";
+            if (!m_ownsLoneLines) {
+                return std::nullopt;
+            }
+            return "the line is outside the [" + std::string(m_name) + "] section";
         }
-        return TakeSetting(line);
-    }
-
-private:
-    enum class Section { None, Sources, Other };
-
-    std::optional<std::string> TakeSetting(std::string_view line)
-    {
         const auto equals = line.find('=');
         if (equals == std::string_view::npos) {
             return "expected key = value";
         }
-        const std::string_view key = Trim(line.substr(0, equals));
-        const std::string_view value = Trim(line.substr(equals + 1));
-        const auto source = SourceFromKey(key);
-        if (!source) {
-            return "unknown key '" + std::string(key) + "'; the keys are " + KeyList();
-        }
-        if (const auto problem = HostProblem(value)) {
-            return "invalid host '" + WithoutPassword(value) + "' for " + std::string(key) + ": "
-                + std::string(*problem);
-        }
-        m_sources.SetHost(*source, std::string(value));
-        return std::nullopt;
+        return m_take(Trim(line.substr(0, equals)), Trim(line.substr(equals + 1)));
     }
 
-    Sources& m_sources;
+private:
+    enum class Section { None, Own, Other };
+
+    std::string_view m_name;
+    TakeSetting m_take;
+    bool m_ownsLoneLines;
     Section m_section = Section::None;
 };
+
+std::optional<std::string> TakeHost(Sources& sources, std::string_view key, std::string_view value)
+{
+    const auto source = SourceFromKey(key);
+    if (!source) {
+        return "unknown key '" + std::string(key) + "'; the keys are " + KeyList();
+    }
+    if (const auto problem = HostProblem(value)) {
+        return "invalid host '" + WithoutPassword(value) + "' for " + std::string(key) + ": " + std::string(*problem);
+    }
+    sources.SetHost(*source, std::string(value));
+    return std::nullopt;
+}
+
+// The [alerts] keys, each with its place in the settings and what it takes.
+struct AlertKey {
+    std::string_view key;
+    int AlertSettings::*number; // or
+    bool AlertSettings::*flag;
+    int least;
+    int most;
+};
+
+// clang-format off
+constexpr std::array<AlertKey, 6> kAlertKeys = {{
+    // key                   number                            flag                     range
+    {"grace_seconds",        &AlertSettings::graceSeconds,     nullptr,                 10, 3600},
+    {"failures_in_a_row",    &AlertSettings::failuresInARow,   nullptr,                  1,  100},
+    {"late",                 nullptr,                          &AlertSettings::late,     0,    0},
+    {"missed",               nullptr,                          &AlertSettings::missed,   0,    0},
+    {"failing",              nullptr,                          &AlertSettings::failing,  0,    0},
+    {"sound",                nullptr,                          &AlertSettings::sound,    0,    0},
+}};
+// clang-format on
+
+std::optional<std::string> TakeAlert(AlertSettings& alerts, std::string_view key, std::string_view value)
+{
+    const auto found = std::ranges::find(kAlertKeys, key, &AlertKey::key);
+    if (found == kAlertKeys.end()) {
+        std::string keys;
+        for (const AlertKey& known : kAlertKeys) {
+            keys += (keys.empty() ? "" : ", ") + std::string(known.key);
+        }
+        return "unknown key '" + std::string(key) + "'; the keys are " + keys;
+    }
+    if (found->flag) {
+        if (value != "on" && value != "off") {
+            return std::string(key) + " is on or off, not '" + std::string(value) + "'";
+        }
+        alerts.*found->flag = value == "on";
+        return std::nullopt;
+    }
+    int number = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+    if (error != std::errc {} || end != value.data() + value.size() || number < found->least || number > found->most) {
+        return std::string(key) + " is a whole number from " + std::to_string(found->least) + " to "
+            + std::to_string(found->most) + ", not '" + std::string(value) + "'";
+    }
+    alerts.*found->number = number;
+    return std::nullopt;
+}
+
+// Reads one section of the file, telling each problem as LoadSources says.
+void LoadSection(const std::string& path, const std::function<void(const std::string&)>& message, SettingsReader reader)
+{
+    MessageCap cap;
+    // The path and the lines are the user's bytes, and go to a terminal.
+    const auto tell = [&](const std::string& where, std::string_view what) {
+        if (message) {
+            message(PrintableText("sources.ini: " + path + where + ": " + std::string(what)));
+        }
+    };
+    const auto report = [&](const std::string& where, std::string_view what) {
+        if (cap.Count()) {
+            tell(where, what);
+        }
+    };
+
+    std::error_code error;
+    if (std::filesystem::status(path, error).type() == std::filesystem::file_type::not_found) {
+        return;
+    }
+    std::ifstream file;
+    if (!OpenSettings(path, file)) {
+        report("", "cannot be read");
+        return;
+    }
+    std::string raw;
+    for (int number = 1;; ++number) {
+        const LineRead read = ReadBoundedLine(*file.rdbuf(), raw, kMaxLineBytes);
+        if (read == LineRead::End) {
+            break;
+        }
+        const std::optional<std::string> fault = read == LineRead::TooLong
+            ? "the line is longer than " + std::to_string(kMaxLineBytes) + " bytes"
+            : reader.Take(raw);
+        if (fault) {
+            report(":" + std::to_string(number), *fault);
+        }
+    }
+    if (const std::string untold = cap.Untold("problem", "problems"); !untold.empty()) {
+        tell("", untold);
+    }
+}
 
 } // namespace
 
@@ -151,46 +254,26 @@ std::string SourcesFilePath()
 Sources LoadSources(const std::string& path, const std::function<void(const std::string&)>& message)
 {
     Sources sources = DefaultSources();
-    MessageCap cap;
-    // The path and the lines are the user's bytes, and go to a terminal.
-    const auto tell = [&](const std::string& where, std::string_view what) {
-        if (message) {
-            message(PrintableText("sources.ini: " + path + where + ": " + std::string(what)));
-        }
-    };
-    const auto report = [&](const std::string& where, std::string_view what) {
-        if (cap.Count()) {
-            tell(where, what);
-        }
-    };
-
-    std::error_code error;
-    if (std::filesystem::status(path, error).type() == std::filesystem::file_type::not_found) {
-        return sources;
-    }
-    std::ifstream file;
-    if (!OpenSettings(path, file)) {
-        report("", "cannot be read");
-        return sources;
-    }
-    SettingsReader reader(sources);
-    std::string raw;
-    for (int number = 1;; ++number) {
-        const LineRead read = ReadBoundedLine(*file.rdbuf(), raw, kMaxLineBytes);
-        if (read == LineRead::End) {
-            break;
-        }
-        const std::optional<std::string> fault = read == LineRead::TooLong
-            ? "the line is longer than " + std::to_string(kMaxLineBytes) + " bytes"
-            : reader.Take(raw);
-        if (fault) {
-            report(":" + std::to_string(number), *fault);
-        }
-    }
-    if (const std::string untold = cap.Untold("problem", "problems"); !untold.empty()) {
-        tell("", untold);
-    }
+    LoadSection(path, message,
+        SettingsReader(
+            "sources", [&](std::string_view key, std::string_view value) { return TakeHost(sources, key, value); },
+            true));
     return sources;
+}
+
+AlertSettings LoadAlerts(const std::string& path, const std::function<void(const std::string&)>& message)
+{
+    AlertSettings alerts;
+    // An unreadable file was told by the [sources] reader already.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
+        return alerts;
+    }
+    LoadSection(path, message,
+        SettingsReader(
+            "alerts", [&](std::string_view key, std::string_view value) { return TakeAlert(alerts, key, value); },
+            false));
+    return alerts;
 }
 
 } // namespace yanchuan
@@ -221,38 +304,43 @@ std::vector<FileLine> SplitLines(std::string_view text)
     return lines;
 }
 
-// The key of a line of the [sources] section that is no comment, if it is one of the four.
-std::optional<SourceId> KeyOfLine(std::string_view line)
+struct Setting {
+    std::string key;
+    std::string value;
+
+    std::string Line() const { return key + " = " + value; }
+};
+
+// Which of the settings a line of the section that is no comment sets, if any.
+std::optional<std::size_t> KeyOfLine(std::string_view line, const std::vector<Setting>& settings)
 {
     const auto equals = line.find('=');
     if (equals == std::string_view::npos) {
         return std::nullopt;
     }
-    return SourceFromKey(Trim(line.substr(0, equals)));
+    const std::string_view key = Trim(line.substr(0, equals));
+    const auto found = std::ranges::find(settings, key, &Setting::key);
+    return found == settings.end() ? std::nullopt : std::optional(std::size_t(found - settings.begin()));
 }
 
-std::string SettingLine(SourceId source, const Sources& sources)
-{
-    return std::string(SourceKey(source)) + " = " + sources.Host(source);
-}
-
-} // namespace
-
-std::string RewriteSources(std::string_view text, const Sources& sources)
+// The text with the section holding the settings: each one's value replaced
+// where it stands, one the section lacks added after its last setting, and a
+// section at the end when the file has none; every other line as it was.
+std::string RewriteSection(std::string_view text, std::string_view section, const std::vector<Setting>& settings)
 {
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
     const bool marked = text.starts_with(kByteOrderMark);
     std::vector<FileLine> lines = SplitLines(marked ? text.substr(kByteOrderMark.size()) : text);
     const std::string newLine = text.find("\r\n") != std::string_view::npos ? "\r\n" : "\n";
 
-    std::array<bool, 4> written {};
+    std::vector<bool> written(settings.size());
     // Missing keys go after the section's last line that is neither blank nor a comment.
     std::optional<std::size_t> lastSetting;
     bool inSources = false;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string_view trimmed = Trim(lines[i].text);
         if (trimmed.starts_with('[')) {
-            inSources = trimmed.ends_with(']') && Trim(trimmed.substr(1, trimmed.size() - 2)) == "sources";
+            inSources = trimmed.ends_with(']') && Trim(trimmed.substr(1, trimmed.size() - 2)) == section;
             if (inSources) {
                 lastSetting = i;
             }
@@ -262,10 +350,10 @@ std::string RewriteSources(std::string_view text, const Sources& sources)
             continue;
         }
         lastSetting = i;
-        if (const auto source = KeyOfLine(lines[i].text)) {
+        if (const auto setting = KeyOfLine(lines[i].text, settings)) {
             const std::size_t indent = lines[i].text.find_first_not_of(" \t");
-            lines[i].text = lines[i].text.substr(0, indent) + SettingLine(*source, sources);
-            written[static_cast<std::size_t>(*source)] = true;
+            lines[i].text = lines[i].text.substr(0, indent) + settings[*setting].Line();
+            written[*setting] = true;
         }
     }
     std::vector<FileLine> added;
@@ -273,11 +361,11 @@ std::string RewriteSources(std::string_view text, const Sources& sources)
         if (!lines.empty() && !Trim(lines.back().text).empty()) {
             added.push_back({"", newLine});
         }
-        added.push_back({"[sources]", newLine});
+        added.push_back({"[" + std::string(section) + "]", newLine});
     }
-    for (const SourceId source : kAllSources) {
-        if (!written[static_cast<std::size_t>(source)]) {
-            added.push_back({SettingLine(source, sources), newLine});
+    for (std::size_t i = 0; i < settings.size(); ++i) {
+        if (!written[i]) {
+            added.push_back({settings[i].Line(), newLine});
         }
     }
     const std::size_t at = lastSetting ? *lastSetting + 1 : lines.size();
@@ -293,7 +381,29 @@ std::string RewriteSources(std::string_view text, const Sources& sources)
     return out;
 }
 
-std::optional<std::string> SaveSources(const std::string& path, const Sources& sources)
+std::vector<Setting> HostSettings(const Sources& sources)
+{
+    std::vector<Setting> settings;
+    for (const SourceId source : kAllSources) {
+        settings.push_back({std::string(SourceKey(source)), sources.Host(source)});
+    }
+    return settings;
+}
+
+std::vector<Setting> AlertSettingsOf(const AlertSettings& alerts)
+{
+    std::vector<Setting> settings;
+    for (const AlertKey& key : kAlertKeys) {
+        settings.push_back({std::string(key.key),
+            key.flag ? std::string(alerts.*key.flag ? "on" : "off") : std::to_string(alerts.*key.number)});
+    }
+    return settings;
+}
+
+// Writes the file, rewritten by `rewrite`, atomically: the new text goes to a
+// temporary file in the same folder, which then takes the file's place.
+std::optional<std::string> SaveRewritten(
+    const std::string& path, const std::function<std::string(std::string_view)>& rewrite)
 {
     namespace fs = std::filesystem;
     std::error_code error;
@@ -315,7 +425,7 @@ std::optional<std::string> SaveSources(const std::string& path, const Sources& s
     const std::string temporary = path + ".new";
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << RewriteSources(old, sources);
+        out << rewrite(old);
         out.flush();
         if (!out) {
             fs::remove(temporary, error);
@@ -329,6 +439,28 @@ std::optional<std::string> SaveSources(const std::string& path, const Sources& s
         return problem;
     }
     return std::nullopt;
+}
+
+} // namespace
+
+std::string RewriteSources(std::string_view text, const Sources& sources)
+{
+    return RewriteSection(text, "sources", HostSettings(sources));
+}
+
+std::string RewriteAlerts(std::string_view text, const AlertSettings& alerts)
+{
+    return RewriteSection(text, "alerts", AlertSettingsOf(alerts));
+}
+
+std::optional<std::string> SaveSources(const std::string& path, const Sources& sources)
+{
+    return SaveRewritten(path, [&](std::string_view text) { return RewriteSources(text, sources); });
+}
+
+std::optional<std::string> SaveAlerts(const std::string& path, const AlertSettings& alerts)
+{
+    return SaveRewritten(path, [&](std::string_view text) { return RewriteAlerts(text, alerts); });
 }
 
 } // namespace yanchuan

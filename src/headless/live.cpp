@@ -256,6 +256,9 @@ int RunLive(const StartUp& start, bool raw)
     CurlPageFetch fetch(events, {}, &timers);
     DeskOptions options = start.options;
     options.timers = &timers;
+    // Alerts are live mode's alone: a script's output stays as it was.
+    options.alerts
+        = LoadAlerts(SourcesFilePath(), [](const std::string& problem) { std::cerr << problem << std::endl; });
     Desk desk(fetch, clock, events, options);
     LiveEnding ending(desk);
     LivePrinter printer(desk, std::cout, std::cerr, raw, [&] { ending.OutputLost(errno); });

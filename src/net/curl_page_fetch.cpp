@@ -1,5 +1,7 @@
 #include "net/curl_page_fetch.h"
 
+#include "readers/sources.h"
+
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -246,6 +248,11 @@ bool CurlPageFetch::Begin(Transfer& transfer, std::string_view url)
     }
     if (url.empty()) {
         transfer.outcome.detail = "no URL";
+        return false;
+    }
+    // The settings refuse the same hosts, so that none they take fails here.
+    if (const auto problem = UrlHostProblem(url)) {
+        transfer.outcome.detail = "the host is refused: " + std::string(*problem);
         return false;
     }
     if (!m_client) {

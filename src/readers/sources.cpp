@@ -38,6 +38,42 @@ const SourceEntry& EntryOf(SourceId source) { return kSourceTable[static_cast<st
 
 } // namespace
 
+std::optional<std::string_view> HostNameProblem(std::string_view name)
+{
+    const auto within = [](std::string_view text, std::string_view others) {
+        return std::all_of(text.begin(), text.end(),
+            [&](char c) { return (c >= '0' && c <= '9') || others.find(c) != std::string_view::npos; });
+    };
+    constexpr std::string_view kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    if (name.size() >= 2 && name.front() == '[' && name.back() == ']') {
+        if (!within(name.substr(1, name.size() - 2), "abcdefABCDEF:.")) {
+            return "the IPv6 address holds a character other than hexadecimal digits, ':' and '.'";
+        }
+        return std::nullopt;
+    }
+    if (!within(name, std::string(kLetters) + "-_.")) {
+        return "the host name holds a character other than ASCII letters, digits, '-', '_' and '.'; "
+               "write an international name in its xn-- form";
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string_view> UrlHostProblem(std::string_view url)
+{
+    const auto scheme = url.find("://");
+    if (scheme == std::string_view::npos) {
+        return std::nullopt;
+    }
+    std::string_view host = url.substr(scheme + 3);
+    host = host.substr(0, host.find_first_of("/?#"));
+    if (const auto at = host.rfind('@'); at != std::string_view::npos) {
+        host.remove_prefix(at + 1);
+    }
+    const std::size_t close = host.starts_with('[') ? host.find(']') : std::string_view::npos;
+    host = close != std::string_view::npos ? host.substr(0, close + 1) : host.substr(0, host.find(':'));
+    return HostNameProblem(host);
+}
+
 std::optional<std::string_view> HostProblem(std::string_view host)
 {
     if (host.empty()) {
@@ -76,6 +112,9 @@ std::optional<std::string_view> HostProblem(std::string_view host)
     // The longest name that DNS can carry.
     if (name.size() > 253) {
         return "the host name is longer than 253 bytes";
+    }
+    if (const auto problem = HostNameProblem(name)) {
+        return problem;
     }
     if (name.size() == host.size()) {
         return std::nullopt;

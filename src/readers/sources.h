@@ -25,6 +25,16 @@ struct Sources {
     void SetHost(SourceId source, std::string host) { hosts[static_cast<std::size_t>(source)] = std::move(host); }
 };
 
+// Why a host name (an IPv6 address in its brackets) cannot be fetched from,
+// or nothing: the fetch asks this of every URL's host and refuses what it
+// names, and the settings refuse it too. A name is ASCII letters, digits, '-',
+// '_' and '.', as DNS carries it; an international name goes in its "xn--" form.
+std::optional<std::string_view> HostNameProblem(std::string_view name);
+
+// The same of the host of an "http://" or "https://" URL, past any user name
+// and before any port.
+std::optional<std::string_view> UrlHostProblem(std::string_view url);
+
 // Why a host setting is refused, or nothing when it is taken: a host name or
 // address (an IPv6 one in brackets), possibly followed by ":port", and nothing
 // else; a user name or password is refused too.

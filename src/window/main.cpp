@@ -1,4 +1,5 @@
 #include "desk/history_file.h"
+#include "desk/sources_file.h"
 #include "desk/start_up.h"
 #include "net/curl_page_fetch.h"
 #include "qt/qt_event_pump.h"
@@ -55,6 +56,8 @@ int main(int argc, char** argv)
     StartUp start = ReadStartUp("yanchuan", historyFile, kWatchedPendingPause,
         [](const std::string& problem) { std::cerr << problem << '\n'; });
     start.options.timers = &timers;
+    start.options.alerts
+        = LoadAlerts(SourcesFilePath(), [](const std::string& problem) { std::cerr << problem << '\n'; });
     Desk desk(fetch, clock, events, start.options);
 
     MainWindow window(desk);

@@ -18,7 +18,7 @@ namespace {
 
 // The reasons the core gives for refusing a host, as the catalogue knows them.
 // clang-format off
-constexpr std::array<const char*, 11> kHostProblems = {
+constexpr std::array<const char*, 13> kHostProblems = {
     QT_TRANSLATE_NOOP("SourcesDialog", "it is empty"),
     QT_TRANSLATE_NOOP("SourcesDialog", "it holds a space or a control character"),
     QT_TRANSLATE_NOOP("SourcesDialog", "it has a scheme; give the host alone"),
@@ -30,6 +30,8 @@ constexpr std::array<const char*, 11> kHostProblems = {
     QT_TRANSLATE_NOOP("SourcesDialog", "it has no host name"),
     QT_TRANSLATE_NOOP("SourcesDialog", "the host name is longer than 253 bytes"),
     QT_TRANSLATE_NOOP("SourcesDialog", "the port is not a number from 1 to 65535"),
+    QT_TRANSLATE_NOOP("SourcesDialog", "the IPv6 address holds a character other than hexadecimal digits, ':' and '.'"),
+    QT_TRANSLATE_NOOP("SourcesDialog", "the host name holds a character other than ASCII letters, digits, '-', '_' and '.'; write an international name in its xn-- form"),
 };
 // clang-format on
 

@@ -750,7 +750,8 @@ TEST(HeadlessArguments, BadArgumentsAreRefused)
 
 // Live mode on the real clock for a few seconds against the test's pages: every
 // line on stdout has one of the two forms, with a cell for each column of the
-// table; stderr has only lottery lines; a signal ends it with status 0.
+// table; stderr has only lottery lines and alerts (the fixtures' draws are
+// long past); a signal ends it with status 0.
 TEST(HeadlessLive, PrintsOnlyWellFormedLinesAndEndsCleanlyOnASignal)
 {
     const PageServer server(FixturePages());
@@ -762,7 +763,9 @@ TEST(HeadlessLive, PrintsOnlyWellFormedLinesAndEndsCleanlyOnASignal)
     const std::string kinds = "(Pk10|Chongqing|VietFive|IndoFive|VietOne|IndoOne)";
     const std::regex tableLine("table " + kinds + " ([0-9]+)((\t[^\t]*)+)");
     const std::regex logLine("log " + kinds + " [+=].*");
-    const std::regex errLine(kinds + ": .+");
+    const std::regex errLine("(" + kinds + ": .+)|(alert " + kinds
+        + " (late [0-9-]+|missed [0-9-]+|normal)(\t.*)?)|(alert (indo|viet|chongqing|pk10) (failing "
+          "[0-9]+|normal)(\t.*)?)");
     const std::map<std::string, std::pair<int, int>> shapes = {
         {"Pk10", {11, 13}},
         {"Chongqing", {7, 8}},

@@ -1,4 +1,5 @@
 #include "net/curl_page_fetch.h"
+#include "readers/sources.h"
 #include "support/page_server.h"
 #include "support/raw_server.h"
 #include "support/scoped_env.h"
@@ -569,6 +570,48 @@ TEST(CurlPageFetch, OutcomeReadsAsAShortLine)
     };
     for (const auto& c : cases) {
         EXPECT_EQ(DescribeOutcome(c.outcome), c.expected);
+    }
+}
+
+} // namespace
+} // namespace yanchuan
+
+namespace yanchuan {
+namespace {
+
+// One table of hosts through the settings' check (which the settings dialog
+// and the settings file use) and through the fetch: no host the fetch
+// refuses is ever taken as a setting. Only loopback hosts are fetched.
+TEST(CurlPageFetch, RefusesNoHostTheSettingsTake)
+{
+    testing::ClosedPort closed;
+    ASSERT_GT(closed.Port(), 0);
+    const std::string port = ":" + std::to_string(closed.Port());
+    const struct {
+        std::string host;
+        bool settingsTake;
+        bool fetchRefuses;
+    } cases[] = {
+        {"127.0.0.1" + port, true, false},
+        {"localhost" + port, true, false},
+        {"[::1]" + port, true, false},
+        {"\xE4\xB8\xBB.cn" + port, false, true}, // 主.cn
+        {"\xE4\xB8\xBB.cn", false, true},
+        {"exa%mple" + port, false, true},
+        {"[::1x]" + port, false, true},
+        {"a*b" + port, false, true},
+        // Refused as a setting for what it would send in plain HTTP; the
+        // fetch itself could make the request.
+        {"user:pw@127.0.0.1" + port, false, false},
+    };
+    CurlPageFetch fetch({100ms, 100ms});
+    for (const auto& c : cases) {
+        const bool taken = !HostProblem(c.host);
+        const FetchedPage page = fetch.Fetch("http://" + c.host + "/p");
+        const bool refused = page.outcome.detail.starts_with("the host is refused");
+        EXPECT_EQ(taken, c.settingsTake) << c.host;
+        EXPECT_EQ(refused, c.fetchRefuses) << c.host << ": " << page.outcome.detail;
+        EXPECT_FALSE(refused && taken) << c.host;
     }
 }
 

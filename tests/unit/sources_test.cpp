@@ -336,3 +336,72 @@ TEST(Sources, SaveWritesAtomicallyAndLoadsBack)
 
 } // namespace
 } // namespace yanchuan
+
+namespace yanchuan {
+namespace {
+
+// The [alerts] section beside [sources]: each key's values, the problems
+// reported by line, and the file's other lines left alone when it is saved.
+TEST(AlertSettingsFile, LoadTakesEachKeyAndReportsBadLinesByLine)
+{
+    testing::TempDir dir;
+    const auto path = (dir.Path() / "sources.ini").string();
+    const struct {
+        std::string_view name;
+        std::string file;
+        AlertSettings expected;
+        std::vector<std::string> messages; // their ends
+    } cases[] = {
+        {"no section", "[sources]\nindo = a.example\n", {}, {}},
+        {"every key",
+            "[alerts]\ngrace_seconds = 300\nfailures_in_a_row=5\nlate = off\nmissed = off\nfailing = off\n"
+            "sound = off\n",
+            {300, 5, false, false, false, false}, {}},
+        {"bad values keep the defaults",
+            "[sources]\n[alerts]\ngrace_seconds = 9\nfailures_in_a_row = x\nsound = yes\nloud = on\nlate\n", {},
+            {":3: grace_seconds is a whole number from 10 to 3600, not '9'",
+                ":4: failures_in_a_row is a whole number from 1 to 100, not 'x'", ":5: sound is on or off, not 'yes'",
+                ":6: unknown key 'loud'; the keys are grace_seconds, failures_in_a_row, late, missed, failing, "
+                "sound",
+                ":7: expected key = value"}},
+        // Lines outside any section are the [sources] reader's to tell.
+        {"lone lines", "x = 1\n[alerts]\nlate = off\n", {90, 3, false, true, true, true}, {}},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(path, std::ios::trunc) << c.file;
+        std::vector<std::string> messages;
+        EXPECT_EQ(LoadAlerts(path, [&](const std::string& m) { messages.push_back(m); }), c.expected) << c.name;
+        ASSERT_EQ(messages.size(), c.messages.size()) << c.name;
+        for (std::size_t i = 0; i < messages.size(); ++i) {
+            EXPECT_TRUE(messages[i].ends_with(c.messages[i])) << messages[i];
+            EXPECT_TRUE(messages[i].starts_with("sources.ini: " + path + ":")) << messages[i];
+        }
+    }
+    EXPECT_EQ(LoadAlerts((dir.Path() / "none.ini").string(), {}), AlertSettings {});
+}
+
+TEST(AlertSettingsFile, SaveKeepsTheOtherSectionsAndLoadsBack)
+{
+    testing::TempDir dir;
+    const auto path = (dir.Path() / "sources.ini").string();
+    const std::string before = "# mine\n[sources]\nindo = a.example\n\n[alerts]\n; quiet nights\nsound = on\n";
+    std::ofstream(path) << before;
+    const AlertSettings chosen {120, 4, true, false, true, false};
+    EXPECT_EQ(SaveAlerts(path, chosen), std::nullopt);
+    std::ifstream in(path, std::ios::binary);
+    const std::string after((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(after,
+        "# mine\n[sources]\nindo = a.example\n\n[alerts]\n; quiet nights\nsound = off\ngrace_seconds = 120\n"
+        "failures_in_a_row = 4\nlate = on\nmissed = off\nfailing = on\n");
+    std::vector<std::string> messages;
+    EXPECT_EQ(LoadAlerts(path, [&](const std::string& m) { messages.push_back(m); }), chosen);
+    EXPECT_EQ(
+        LoadSources(path, [&](const std::string& m) { messages.push_back(m); }).Host(SourceId::Indo), "a.example");
+    EXPECT_TRUE(messages.empty());
+    // Saving the hosts leaves the alerts as they were.
+    EXPECT_EQ(SaveSources(path, DefaultSources()), std::nullopt);
+    EXPECT_EQ(LoadAlerts(path, {}), chosen);
+}
+
+} // namespace
+} // namespace yanchuan
