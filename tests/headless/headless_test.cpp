@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -812,6 +813,48 @@ TEST(HeadlessLive, PrintsOnlyWellFormedLinesAndEndsCleanlyOnASignal)
         }
         EXPECT_EQ(start, run.err.size()) << run.err;
     }
+}
+
+// Live mode's alerts on stderr against the test's services: the fixtures'
+// draws are long past, so each lottery of the indo service is late at once; the
+// viet service fails twice (an error status on a page that still shows a
+// pending draw, so that the read fetches again) and then answers. Each alert
+// is one line, told once.
+TEST(HeadlessLive, TellsAlertsOnStderrOnceEach)
+{
+    const PageServer indo(FixturePages());
+    auto requests = std::make_shared<std::atomic<int>>(0);
+    const PageServer viet([requests](httplib::Server& server) {
+        server.Get(".*", [requests](const httplib::Request&, httplib::Response& response) {
+            if (++*requests <= 2) {
+                response.status = 503;
+                response.set_content(R"({"history":[{"num":"-"}]})", "text/html");
+                return;
+            }
+            response.set_content(OffshorePage("20260311-0590", "1,2,3,4,5"), "text/html");
+        });
+    });
+    ASSERT_GT(indo.Port(), 0);
+    ASSERT_GT(viet.Port(), 0);
+    const TempDir config;
+    config.Write("yanchuan/sources.ini",
+        "[sources]\nindo = " + indo.Host() + "\nviet = " + viet.Host() + "\nchongqing = " + indo.Host()
+            + "\npk10 = " + indo.Host() + "\n[alerts]\nfailures_in_a_row = 2\nmissed = off\n");
+    testing::Process live(Command {"yanchuan-headless", {}, "",
+        {"XDG_CONFIG_HOME=" + config.Path().string(), "XDG_DATA_HOME=" + config.Path().string()}});
+    ASSERT_TRUE(live.Started());
+    ASSERT_TRUE(live.WaitForOutput("table IndoOne 0\t", 60s));
+    std::this_thread::sleep_for(4s);
+    live.Signal(SIGTERM);
+    const Finished run = live.Wait(30s);
+    EXPECT_EQ(run.status, 0);
+    for (const std::string_view line :
+        {"alert IndoOne late 20260311-0591\n", "alert viet failing 2\tHTTP 503, 25 bytes\n", "alert viet normal\n"}) {
+        const std::size_t at = run.err.find(line);
+        EXPECT_NE(at, std::string::npos) << line << " in\n" << run.err;
+        EXPECT_EQ(run.err.find(line, at + 1), std::string::npos) << line << " twice in\n" << run.err;
+    }
+    EXPECT_LT(run.err.find("alert viet failing"), run.err.find("alert viet normal")) << run.err;
 }
 
 // SIGTERM while a read waits on a service that accepts and never answers
