@@ -114,6 +114,85 @@
         <source>failed: %1</source>
         <translation>失败：%1</translation>
     </message>
+    <message>
+        <source>the service answered with an error (HTTP %1)</source>
+        <translation>服务以错误作答（HTTP %1）</translation>
+    </message>
+    <message>
+        <source>the address cannot be fetched from; check the host in the settings</source>
+        <translation>无法从该地址读取；请检查设置中的主机</translation>
+    </message>
+    <message>
+        <source>the host name was not found; check the name or the network</source>
+        <translation>找不到主机名；请检查名称或网络</translation>
+    </message>
+    <message>
+        <source>the service refused the connection; it may not be running</source>
+        <translation>服务拒绝连接；它可能没有运行</translation>
+    </message>
+    <message>
+        <source>the service cannot be reached; check the network</source>
+        <translation>无法连到服务；请检查网络</translation>
+    </message>
+    <message>
+        <source>the service did not answer in time</source>
+        <translation>服务没有及时应答</translation>
+    </message>
+    <message>
+        <source>the connection broke off before the page came</source>
+        <translation>网页到达前连接中断</translation>
+    </message>
+    <message>
+        <source>the service&apos;s answer was not a web page</source>
+        <translation>服务的应答不是网页</translation>
+    </message>
+    <message>
+        <source>the service sent the request on too often</source>
+        <translation>服务转发请求的次数太多</translation>
+    </message>
+    <message>
+        <source>the page was larger than any results page</source>
+        <translation>网页比任何开奖网页都大</translation>
+    </message>
+    <message>
+        <source>the fetch was stopped as the program ended</source>
+        <translation>程序结束时读取被停止</translation>
+    </message>
+    <message>
+        <source>the fetch failed</source>
+        <translation>读取失败</translation>
+    </message>
+</context>
+<context>
+    <name>yanchuan::AlertsPage</name>
+    <message>
+        <source>A draw is late</source>
+        <translation>开奖号码迟到</translation>
+    </message>
+    <message>
+        <source>A draw was never read</source>
+        <translation>某期开奖号码没有读到</translation>
+    </message>
+    <message>
+        <source>A results service keeps failing</source>
+        <translation>结果源连续失败</translation>
+    </message>
+    <message>
+        <source>Sound with each alert</source>
+        <translation>提醒时发出声音</translation>
+    </message>
+    <message>
+        <source> s</source>
+        <translation> 秒</translation>
+    </message>
+    <message>
+        <source>A draw is late when unread this long after its draw time:</source>
+        <translation>开奖时间过后这么久仍未读到即为迟到：</translation>
+    </message>
+    <message>
+        <source>Failed fetches in a row before a service is failing:</source>
+        <translation>连续失败多少次算结果源失败：</translation>
+    </message>
 </context>
 <context>
     <name>yanchuan::HelpDialog</name>
@@ -247,6 +326,117 @@
         <source>&amp;Results sources…</source>
         <translation>结果源(&amp;R)…</translation>
     </message>
+    <message>
+        <source>Results sources&apos; s&amp;tate…</source>
+        <translation>结果源状态(&amp;T)…</translation>
+    </message>
+    <message>
+        <source>&amp;Alerts…</source>
+        <translation>提醒(&amp;A)…</translation>
+    </message>
+    <message>
+        <source>period %1 is late: drawn at %2 and not read since</source>
+        <translation>第 %1 期迟到：%2 开奖，至今未读到</translation>
+    </message>
+    <message>
+        <source>period %1 was never read (found at %2)</source>
+        <translation>第 %1 期没有读到（%2 发现）</translation>
+    </message>
+    <message>
+        <source>and %1 more</source>
+        <translation>另有 %1 期</translation>
+    </message>
+    <message>
+        <source>its draws are read again</source>
+        <translation>开奖号码已恢复读取</translation>
+    </message>
+    <message>
+        <source>%1 fetches in a row failed, the first at %2</source>
+        <translation>连续 %1 次读取失败，第一次在 %2</translation>
+    </message>
+    <message>
+        <source>the service answers again</source>
+        <translation>结果源已恢复应答</translation>
+    </message>
+    <message>
+        <source>%1: back to normal</source>
+        <translation>%1：已恢复正常</translation>
+    </message>
+    <message>
+        <source>%1: alert</source>
+        <translation>%1：提醒</translation>
+    </message>
+    <message>
+        <source>No desktop notification service answers; alerts show in this window only</source>
+        <translation>没有桌面通知服务应答；提醒只在本窗口显示</translation>
+    </message>
+    <message>
+        <source>last success %1</source>
+        <translation>上次成功 %1</translation>
+    </message>
+    <message>
+        <source>no success yet</source>
+        <translation>尚未成功</translation>
+    </message>
+</context>
+<context>
+    <name>yanchuan::SourcePanel</name>
+    <message>
+        <source>Results sources&apos; state</source>
+        <translation>结果源状态</translation>
+    </message>
+    <message>
+        <source>Service</source>
+        <translation>结果源</translation>
+    </message>
+    <message>
+        <source>Host</source>
+        <translation>主机</translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>Last success</source>
+        <translation>上次成功</translation>
+    </message>
+    <message>
+        <source>Failures in a row</source>
+        <translation>连续失败</translation>
+    </message>
+    <message>
+        <source>Last error</source>
+        <translation>上次错误</translation>
+    </message>
+    <message>
+        <source>Last fetches (ms)</source>
+        <translation>最近几次读取（毫秒）</translation>
+    </message>
+    <message>
+        <source>not fetched yet</source>
+        <translation>尚未读取</translation>
+    </message>
+    <message>
+        <source>failing since %1</source>
+        <translation>自 %1 起失败</translation>
+    </message>
+    <message>
+        <source>last fetch failed</source>
+        <translation>上次读取失败</translation>
+    </message>
+    <message>
+        <source>answering</source>
+        <translation>正常应答</translation>
+    </message>
+    <message>
+        <source>never</source>
+        <translation>从未</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>无</translation>
+    </message>
 </context>
 <context>
     <name>yanchuan::SourcesDialog</name>
@@ -259,16 +449,24 @@
         <translation>主机名或地址，端口不是 80 时加上“:端口”</translation>
     </message>
     <message>
-        <source>The hosts the pages are read from, kept in sources.ini</source>
-        <translation>读取页面所用的主机，保存在 sources.ini 中</translation>
-    </message>
-    <message>
         <source>The host for %1 is refused: %2</source>
         <translation>%1的主机不被接受：%2</translation>
     </message>
     <message>
         <source>The settings were not saved: %1</source>
         <translation>设置没有保存：%1</translation>
+    </message>
+    <message>
+        <source>The hosts the pages are read from</source>
+        <translation>读取开奖网页的主机</translation>
+    </message>
+    <message>
+        <source>Alerts</source>
+        <translation>提醒</translation>
+    </message>
+    <message>
+        <source>Kept in %1</source>
+        <translation>保存在 %1</translation>
     </message>
 </context>
 <context>

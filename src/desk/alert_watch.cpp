@@ -211,7 +211,8 @@ void AlertWatch::ReadEnded(LotteryKind kind, const std::vector<std::vector<std::
             if (!missed.empty() && m_settings.missed) {
                 Alert alert {Alert::Kind::Missed, kind, std::nullopt, PeriodOf(kind, missed.front()), 0, now, {}};
                 if (missed.size() > 1) {
-                    alert.detail = "and " + std::to_string(missed.size() - 1) + " more";
+                    alert.more = static_cast<int>(missed.size() - 1);
+                    alert.detail = "and " + std::to_string(alert.more) + " more";
                 }
                 Begin(kind, std::move(alert));
             } else if (missed.empty() && wasMissed) {
@@ -276,6 +277,7 @@ void AlertWatch::FetchEnded(SourceId source, const FetchOutcome& outcome, const 
         }
         return;
     }
+    state.lastFailure = outcome;
     if (++state.failuresInARow == 1) {
         m_firstFailure[i] = now;
     }

@@ -49,6 +49,8 @@ struct Alert {
     DateTime since;
     // Words that may follow: how many more were missed, how the last fetch failed.
     std::string detail;
+    // Missed: how many periods after this one were missed too.
+    int more = 0;
 };
 
 // The alert as live mode writes it after "alert ": "IndoOne late 20261211-0611",
@@ -69,6 +71,8 @@ struct SourceState {
     int failuresInARow = 0;
     std::optional<DateTime> lastSuccess;
     std::optional<FetchOutcome> lastOutcome;
+    // The last fetch that failed, kept after later successes.
+    std::optional<FetchOutcome> lastFailure;
     // The time each of the last fetches took, newest last.
     std::deque<std::chrono::milliseconds> latencies;
 };

@@ -50,6 +50,48 @@ std::size_t WriteBody(char* data, std::size_t size, std::size_t count, void* tar
     return n;
 }
 
+// Every CURLcode a transfer can end with, under the cause a user is told.
+FetchOutcome::Cause CauseOf(CURLcode code, bool cut, long osErrno)
+{
+    using Cause = FetchOutcome::Cause;
+    if (cut) {
+        return Cause::Cut;
+    }
+    switch (code) {
+    case CURLE_OK:
+        return Cause::None;
+    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_URL_MALFORMAT:
+    case CURLE_NOT_BUILT_IN:
+        return Cause::BadAddress;
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        return Cause::HostNotFound;
+    case CURLE_COULDNT_CONNECT:
+        return osErrno == ECONNREFUSED ? Cause::Refused : Cause::Unreachable;
+    case CURLE_OPERATION_TIMEDOUT:
+        return Cause::TimedOut;
+    case CURLE_GOT_NOTHING:
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+    case CURLE_PARTIAL_FILE:
+        return Cause::Broken;
+    case CURLE_WEIRD_SERVER_REPLY:
+    case CURLE_HTTP2:
+    case CURLE_HTTP2_STREAM:
+    case CURLE_BAD_CONTENT_ENCODING:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+        return Cause::BadReply;
+    case CURLE_TOO_MANY_REDIRECTS:
+        return Cause::Redirects;
+    case CURLE_ABORTED_BY_CALLBACK:
+        return Cause::Abandoned;
+    default:
+        return Cause::Other;
+    }
+}
+
 FetchOutcome::Status StatusOf(CURLcode code, bool cut, long osErrno)
 {
     if (cut) {
@@ -244,15 +286,18 @@ bool CurlPageFetch::Begin(Transfer& transfer, std::string_view url)
     transfer.outcome.url = std::string(url);
     if (m_abandoned) {
         transfer.outcome.detail = "abandoned";
+        transfer.outcome.cause = FetchOutcome::Cause::Abandoned;
         return false;
     }
     if (url.empty()) {
         transfer.outcome.detail = "no URL";
+        transfer.outcome.cause = FetchOutcome::Cause::BadAddress;
         return false;
     }
     // The settings refuse the same hosts, so that none they take fails here.
     if (const auto problem = UrlHostProblem(url)) {
         transfer.outcome.detail = "the host is refused: " + std::string(*problem);
+        transfer.outcome.cause = FetchOutcome::Cause::BadAddress;
         return false;
     }
     if (!m_client) {
@@ -260,6 +305,7 @@ bool CurlPageFetch::Begin(Transfer& transfer, std::string_view url)
         if (!client->Open()) {
             // Nothing is kept, so the next fetch tries again.
             transfer.outcome.detail = "the HTTP client cannot be opened";
+            transfer.outcome.cause = FetchOutcome::Cause::Other;
             return false;
         }
         m_client = std::move(client);
@@ -267,6 +313,7 @@ bool CurlPageFetch::Begin(Transfer& transfer, std::string_view url)
     CURL* h = m_client->TakeHandle(m_limits);
     if (h == nullptr) {
         transfer.outcome.detail = "the HTTP client cannot be opened";
+        transfer.outcome.cause = FetchOutcome::Cause::Other;
         return false;
     }
     // The fragment names a place in the page, not the page.
@@ -279,6 +326,7 @@ bool CurlPageFetch::Begin(Transfer& transfer, std::string_view url)
     if (!set || curl_multi_add_handle(m_client->multi, h) != CURLM_OK) {
         m_client->idle.push_back(h);
         transfer.outcome.detail = "the URL cannot be set";
+        transfer.outcome.cause = FetchOutcome::Cause::BadAddress;
         return false;
     }
     transfer.handle = h;
@@ -299,9 +347,11 @@ FetchedPage CurlPageFetch::Finish(Transfer& transfer)
         m_client->Release(h);
         if (!transfer.done) {
             outcome.detail = "abandoned";
+            outcome.cause = FetchOutcome::Cause::Abandoned;
         } else {
             outcome.httpStatus = httpStatus;
             outcome.status = StatusOf(transfer.code, transfer.body.cut, osErrno);
+            outcome.cause = CauseOf(transfer.code, transfer.body.cut, osErrno);
             if (transfer.code != CURLE_OK && !transfer.body.cut) {
                 outcome.detail = transfer.error[0] != '\0' ? transfer.error : curl_easy_strerror(transfer.code);
             }

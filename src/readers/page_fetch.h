@@ -18,13 +18,30 @@ using Bytes = std::string;
 // How one fetch ended, for the user: the readers see only the page.
 struct FetchOutcome {
     enum class Status { Ok, Refused, TimedOut, Cut, Failed };
+    // Why a fetch brought no whole response, as a user is told it: each of
+    // the HTTP client's errors falls under one of these.
+    enum class Cause {
+        None,
+        BadAddress, // the URL or its host cannot be fetched from
+        HostNotFound,
+        Refused,
+        Unreachable, // no connection for another reason
+        TimedOut,
+        Broken, // the connection broke off, or the server closed it unanswered
+        BadReply, // the server's answer was no HTTP response
+        Redirects, // too many redirects, or one to another protocol
+        Cut, // the body was larger than the cap
+        Abandoned, // the program was ending
+        Other, // the client itself failed: memory, set-up
+    };
 
     std::string url;
     Status status = Status::Failed;
     long httpStatus = 0; // of the last response; 0 when none came
     std::size_t bytes = 0; // the bytes the fetch returned
     std::chrono::milliseconds elapsed {0};
-    std::string detail; // why it failed, when it did
+    std::string detail; // why it failed, when it did, in the client's own words
+    Cause cause = Cause::None;
 
     // A whole response with a status of success.
     bool Succeeded() const { return status == Status::Ok && httpStatus >= 200 && httpStatus < 300; }

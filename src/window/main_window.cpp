@@ -8,6 +8,8 @@
 #include "window/fonts.h"
 #include "window/help_dialog.h"
 #include "window/lottery_page.h"
+#include "window/notifier.h"
+#include "window/source_panel.h"
 #include "window/sources_dialog.h"
 #include "window/statistics_window.h"
 #include "window/status_texts.h"
@@ -18,6 +20,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -51,6 +54,14 @@ QString FromGbk(std::string_view gbk) { return QString::fromStdString(GbkToUtf8(
 
 QString SourceLabel(SourceId source) { return StatusTexts::SourceName(source) + QStringLiteral(": "); }
 
+QString ClockOf(const DateTime& t)
+{
+    return QStringLiteral("%1:%2:%3")
+        .arg(t.hour, 2, 10, QLatin1Char('0'))
+        .arg(t.minute, 2, 10, QLatin1Char('0'))
+        .arg(t.second, 2, 10, QLatin1Char('0'));
+}
+
 // A plain-text label that shows as much of its text as fits, all of it in its
 // tooltip above a line that says what the entry is: a status text is as long
 // as a server's error makes it.
@@ -66,10 +77,12 @@ public:
         setFont(fonts::FaceAt(fonts::kDefaultFace, kStatusPixelSize));
     }
 
-    void SetFullText(const QString& text)
+    // `more`: a line of the tooltip below the text.
+    void SetFullText(const QString& text, const QString& more = {})
     {
         m_fullText = text;
-        setToolTip(PlainToolTip(text + QLatin1Char('\n') + m_about));
+        setToolTip(
+            PlainToolTip(text + QLatin1Char('\n') + (more.isEmpty() ? QString() : more + QLatin1Char('\n')) + m_about));
         Elide();
     }
 
@@ -150,6 +163,8 @@ MainWindow::MainWindow(Desk& desk, QWidget* parent)
         }
     });
 
+    m_ownNotifier = std::make_unique<DBusNotifier>();
+    m_notifier = m_ownNotifier.get();
     m_desk.SetListener(this);
 
     m_ticker = new SecondTicker(
@@ -256,14 +271,15 @@ void MainWindow::BuildMenus()
     view->addSeparator();
     m_statisticsAction = add(view, "action_statistics", tr("&Statistics…"), QKeySequence(Qt::CTRL | Qt::Key_H));
     connect(m_statisticsAction, &QAction::triggered, this, [this] { ShowStatistics(); });
+    connect(add(view, "action_source_panel", tr("Results sources' s&tate…"), {}), &QAction::triggered, this,
+        [this] { ShowSourcePanel(); });
 
     QMenu* settings = m_menuBar->addMenu(tr("&Settings"));
     settings->setObjectName(QStringLiteral("menu_settings"));
-    connect(add(settings, "action_sources", tr("&Results sources…"), {}), &QAction::triggered, this, [this] {
-        auto* dialog = new SourcesDialog(m_desk, SourcesFilePath(), this);
-        dialog->setAttribute(Qt::WA_DeleteOnClose);
-        dialog->open();
-    });
+    connect(add(settings, "action_sources", tr("&Results sources…"), {}), &QAction::triggered, this,
+        [this] { OpenSettings(false); });
+    connect(
+        add(settings, "action_alerts", tr("&Alerts…"), {}), &QAction::triggered, this, [this] { OpenSettings(true); });
 
     QMenu* help = m_menuBar->addMenu(tr("&Help"));
     help->setObjectName(QStringLiteral("menu_help"));
@@ -273,6 +289,74 @@ void MainWindow::BuildMenus()
             dialog->setAttribute(Qt::WA_DeleteOnClose);
             dialog->open();
         });
+}
+
+void MainWindow::OpenSettings(bool alerts)
+{
+    auto* dialog = new SourcesDialog(m_desk, SourcesFilePath(), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    if (alerts) {
+        dialog->ShowAlertsPage();
+    }
+    dialog->open();
+}
+
+void MainWindow::ShowSourcePanel()
+{
+    if (m_sourcePanel == nullptr) {
+        m_sourcePanel = new SourcePanel(m_desk, this);
+    }
+    m_sourcePanel->show();
+    m_sourcePanel->raise();
+    m_sourcePanel->activateWindow();
+}
+
+void MainWindow::AlertRaised(const Alert& alert)
+{
+    QString subject;
+    QString text;
+    const QString since = ClockOf(alert.since);
+    if (alert.lottery) {
+        subject = FromGbk(LotteryOf(*alert.lottery).caption);
+        const int tab = static_cast<int>(IndexOf(*alert.lottery));
+        const QString period = QString::fromStdString(alert.period);
+        switch (alert.kind) {
+        case Alert::Kind::Late:
+            text = tr("period %1 is late: drawn at %2 and not read since").arg(period, since);
+            break;
+        case Alert::Kind::Missed:
+            text = tr("period %1 was never read (found at %2)").arg(period, since);
+            if (alert.more > 0) {
+                text += QLatin1Char(' ') + tr("and %1 more").arg(alert.more);
+            }
+            break;
+        default:
+            text = tr("its draws are read again");
+            break;
+        }
+        const bool marked = alert.kind != Alert::Kind::Normal;
+        m_tabs->setTabIcon(tab, marked ? style()->standardIcon(QStyle::SP_MessageBoxWarning) : QIcon());
+        m_tabs->setTabToolTip(tab, marked ? text : QString());
+    } else {
+        const SourceId source = alert.source.value_or(SourceId::Indo);
+        subject = StatusTexts::SourceName(source);
+        text = alert.kind == Alert::Kind::Failing
+            ? tr("%1 fetches in a row failed, the first at %2").arg(QString::number(alert.failures), since)
+            : tr("the service answers again");
+    }
+    AsCell(m_messageStatus)->SetFullText(subject + QStringLiteral(": ") + text);
+    const bool normal = alert.kind == Alert::Kind::Normal;
+    m_notifier->Notify(normal ? tr("%1: back to normal").arg(subject) : tr("%1: alert").arg(subject), text,
+        [this](const QString& why) {
+            if (!m_toldNoNotifications) {
+                m_toldNoNotifications = true;
+                AsCell(m_messageStatus)
+                    ->SetFullText(tr("No desktop notification service answers; alerts show in this window only"), why);
+            }
+        });
+    if (!normal && m_desk.Alerts().Settings().sound) {
+        QApplication::beep();
+    }
 }
 
 LotteryKind MainWindow::ShownKind() const { return kAllLotteries[static_cast<std::size_t>(m_tabs->currentIndex())]; }
@@ -285,8 +369,16 @@ void MainWindow::ShowNextPage(int step)
 
 void MainWindow::FetchEnded(SourceId source, const FetchOutcome& outcome)
 {
+    // The desk's watch hears of the fetch after its listener: the last success
+    // is this one, or the one it kept.
+    const SourceState& state = m_desk.Alerts().Source(source);
+    const std::optional<DateTime> lastSuccess
+        = outcome.Succeeded() ? std::optional(m_desk.WallClock().CurrentTime()) : state.lastSuccess;
+    // The cell is narrow: what went wrong comes first, when the service last
+    // answered is in its tooltip and the source panel.
     AsCell(m_fetchStatus[static_cast<std::size_t>(source)])
-        ->SetFullText(SourceLabel(source) + StatusTexts::Outcome(outcome));
+        ->SetFullText(SourceLabel(source) + StatusTexts::Outcome(outcome),
+            lastSuccess ? tr("last success %1").arg(ClockOf(*lastSuccess)) : tr("no success yet"));
 }
 
 void MainWindow::ClockTextChanged(const Text& clockText)

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <array>
+#include <memory>
 
 class QAction;
 class QLabel;
@@ -14,7 +15,9 @@ class QTabWidget;
 namespace yanchuan {
 
 class LotteryPage;
+class Notifier;
 class SecondTicker;
+class SourcePanel;
 class StatisticsWindow;
 
 // The one window: a menu bar over the client area of the form, which holds the
@@ -37,6 +40,12 @@ public:
     // None before the first ShowStatistics.
     StatisticsWindow* Statistics() const { return m_statistics; }
 
+    // View → Results sources' state: the source panel, made at its first use and kept.
+    void ShowSourcePanel();
+    // Where alerts go as desktop notifications; the window's own (over D-Bus)
+    // until a test gives its own, which outlives the window.
+    void SetNotifier(Notifier* notifier) { m_notifier = notifier; }
+
 protected:
     void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
@@ -50,6 +59,8 @@ private:
     void OperationStarted(const Operation& operation) override;
     void ReadingChanged(LotteryKind kind, bool reading) override;
     void FetchEnded(SourceId source, const FetchOutcome& outcome) override;
+    void AlertRaised(const Alert& alert) override;
+    void OpenSettings(bool alerts);
 
     void BuildMenus();
     LotteryKind ShownKind() const;
@@ -69,6 +80,11 @@ private:
     SecondTicker* m_ticker;
     QAction* m_statisticsAction;
     StatisticsWindow* m_statistics = nullptr;
+    SourcePanel* m_sourcePanel = nullptr;
+    std::unique_ptr<Notifier> m_ownNotifier;
+    Notifier* m_notifier;
+    // Said once: where no notification service answers, alerts show in the window only.
+    bool m_toldNoNotifications = false;
     // The room beyond the form's size.
     QSize m_room;
 };

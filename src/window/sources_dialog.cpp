@@ -1,12 +1,14 @@
 #include "window/sources_dialog.h"
 
 #include "desk/sources_file.h"
+#include "window/alerts_page.h"
 #include "window/status_texts.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -73,12 +75,34 @@ SourcesDialog::SourcesDialog(Desk& desk, std::string path, QWidget* parent)
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
+    auto* hosts = new QWidget(this);
+    hosts->setObjectName(QStringLiteral("hosts_page"));
+    auto* hostsLayout = new QVBoxLayout(hosts);
+    hostsLayout->addWidget(new QLabel(tr("The hosts the pages are read from"), hosts));
+    hostsLayout->addLayout(form);
+    hostsLayout->addStretch();
+
+    m_alerts = new AlertsPage(m_desk.Alerts().Settings(), this);
+    m_pages = new QTabWidget(this);
+    m_pages->setObjectName(QStringLiteral("settings_pages"));
+    m_pages->addTab(hosts, tr("Results sources"));
+    m_pages->addTab(m_alerts, tr("Alerts"));
+
+    // Where the settings go, so that a user can find and keep the file.
+    auto* file = new QLabel(tr("Kept in %1").arg(QString::fromStdString(m_path)), this);
+    file->setObjectName(QStringLiteral("settings_file"));
+    file->setTextFormat(Qt::PlainText);
+    file->setWordWrap(true);
+    file->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(tr("The hosts the pages are read from, kept in sources.ini"), this));
-    layout->addLayout(form);
+    layout->addWidget(m_pages);
+    layout->addWidget(file);
     layout->addWidget(m_problem);
     layout->addWidget(buttons);
 }
+
+void SourcesDialog::ShowAlertsPage() { m_pages->setCurrentWidget(m_alerts); }
 
 bool SourcesDialog::CheckHosts(Sources& sources)
 {
@@ -102,13 +126,20 @@ void SourcesDialog::accept()
     if (!CheckHosts(sources)) {
         return;
     }
-    if (const auto problem = SaveSources(m_path, sources)) {
+    const AlertSettings alerts = m_alerts->Settings();
+    auto problem = SaveSources(m_path, sources);
+    // The file gains an [alerts] section only once a user changes one.
+    if (!problem && alerts != m_desk.Alerts().Settings()) {
+        problem = SaveAlerts(m_path, alerts);
+    }
+    if (problem) {
         m_problem->setText(tr("The settings were not saved: %1").arg(QString::fromStdString(*problem)));
         return;
     }
     for (const SourceId source : kAllSources) {
         m_desk.SetHost(source, sources.Host(source));
     }
+    m_desk.SetAlertSettings(alerts);
     QDialog::accept();
 }
 

@@ -9,12 +9,16 @@
 
 class QLabel;
 class QLineEdit;
+class QTabWidget;
 
 namespace yanchuan {
 
-// 设置 → 结果源…: the hosts of the four results sources. A host the settings
-// file would refuse is refused here too; the hosts taken are written to the
-// settings file and used from the next read on.
+class AlertsPage;
+
+// 设置 → 结果源… and 设置 → 提醒…: two pages, the hosts of the four results
+// sources and when alerts are told. A host the settings file or the fetch
+// would refuse is refused here too; what is taken is written to the settings
+// file and used from the next read on.
 class SourcesDialog final : public QDialog {
     Q_OBJECT
 
@@ -22,6 +26,8 @@ public:
     SourcesDialog(Desk& desk, std::string path, QWidget* parent = nullptr);
 
     void accept() override;
+    // Opens on the alerts' page.
+    void ShowAlertsPage();
 
 private:
     // Says what is wrong and returns false, or returns true when every host is taken.
@@ -29,6 +35,8 @@ private:
 
     Desk& m_desk;
     std::string m_path;
+    QTabWidget* m_pages;
+    AlertsPage* m_alerts;
     std::array<QLineEdit*, 4> m_hosts {};
     QLabel* m_problem;
 };

@@ -51,6 +51,43 @@ QString StatusTexts::Outcome(const FetchOutcome& outcome)
     return outcome.bytes > 0 ? tr("failed: %1, %2 read").arg(detail, size) : tr("failed: %1").arg(detail);
 }
 
+QString StatusTexts::Problem(const FetchOutcome& outcome)
+{
+    using Cause = FetchOutcome::Cause;
+    if (outcome.Succeeded()) {
+        return {};
+    }
+    if (outcome.status == FetchOutcome::Status::Ok) {
+        return tr("the service answered with an error (HTTP %1)").arg(QString::number(outcome.httpStatus));
+    }
+    switch (outcome.cause) {
+    case Cause::BadAddress:
+        return tr("the address cannot be fetched from; check the host in the settings");
+    case Cause::HostNotFound:
+        return tr("the host name was not found; check the name or the network");
+    case Cause::Refused:
+        return tr("the service refused the connection; it may not be running");
+    case Cause::Unreachable:
+        return tr("the service cannot be reached; check the network");
+    case Cause::TimedOut:
+        return tr("the service did not answer in time");
+    case Cause::Broken:
+        return tr("the connection broke off before the page came");
+    case Cause::BadReply:
+        return tr("the service's answer was not a web page");
+    case Cause::Redirects:
+        return tr("the service sent the request on too often");
+    case Cause::Cut:
+        return tr("the page was larger than any results page");
+    case Cause::Abandoned:
+        return tr("the fetch was stopped as the program ended");
+    case Cause::Other:
+    case Cause::None:
+        break;
+    }
+    return tr("the fetch failed");
+}
+
 QString PlainToolTip(const QString& text)
 {
     if (!Qt::mightBeRichText(text)) {

@@ -18,6 +18,10 @@ public:
     static QString SourceName(SourceId source);
     // "ok 1875 bytes in 0 ms", "refused", "timed out after 5000 ms, 12 bytes read", ...
     static QString Outcome(const FetchOutcome& outcome);
+    // Why a fetch failed, in a phrase of the user's language: one for each
+    // cause the HTTP client's errors fall under, and one for an error status.
+    // Empty for a fetch that succeeded.
+    static QString Problem(const FetchOutcome& outcome);
 };
 
 // The text as a tooltip shows it, character for character: a text from a page,

@@ -1,3 +1,4 @@
+#include "desk/sources_file.h"
 #include "window/fonts.h"
 #include "window/translation.h"
 #include "window/window_controls.h"
@@ -53,8 +54,10 @@ QStringList EnglishWords(const QString& text)
         // A statistician's name, which Chinese texts on statistics keep as it is.
         QStringLiteral("Holm")};
     static const QRegularExpression fileName(QStringLiteral("\\bsources\\.ini\\b"));
+    // The settings file's path is the user's, as the dialog shows it.
+    const QString path = QString::fromStdString(SourcesFilePath());
     QStringList words;
-    for (auto match = word.globalMatch(QString(text).remove(fileName)); match.hasNext();) {
+    for (auto match = word.globalMatch(QString(text).remove(path).remove(fileName)); match.hasNext();) {
         const QString found = match.next().captured();
         if (!kept.contains(found)) {
             words << found;
