@@ -117,6 +117,8 @@ viet = 127.0.0.1:${viet#viet=}
 chongqing = 127.0.0.1:${chongqing#chongqing=}
 pk10 = 127.0.0.1:${pk10#pk10=}
 INI
+    # The window says the file is the demo's, and where the user's own would be.
+    export YANCHUAN_DEMO_SETTINGS="$user_sources"
     # Unless the arguments name a history, the simulated draws get their own.
     if [[ " $* " != *" --history "* ]]; then
         history="${XDG_DATA_HOME:-${HOME:-}/.local/share}/yanchuan/history-demo.sqlite3"

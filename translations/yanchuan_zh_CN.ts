@@ -378,6 +378,10 @@
         <source>no success yet</source>
         <translation>尚未成功</translation>
     </message>
+    <message>
+        <source>The results services are not set yet: give their hosts in Settings → Results sources</source>
+        <translation>结果源尚未设置：请在 设置 → 结果源 中填写主机</translation>
+    </message>
 </context>
 <context>
     <name>yanchuan::SourcePanel</name>
@@ -467,6 +471,14 @@
     <message>
         <source>Kept in %1</source>
         <translation>保存在 %1</translation>
+    </message>
+    <message>
+        <source>Kept in %1, the demo&apos;s own file, which run.sh makes for this run only; your own settings live in %2</source>
+        <translation>保存在 %1，这是 run.sh 只为本次演示生成的文件；您自己的设置在 %2</translation>
+    </message>
+    <message>
+        <source>Not set yet; the hosts shown are those of the draw simulator on this computer. They will be kept in %1</source>
+        <translation>尚未设置；所示主机是本机上开奖模拟器的。设置将保存在 %1</translation>
     </message>
 </context>
 <context>

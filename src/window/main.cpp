@@ -13,6 +13,7 @@
 #include <QCommandLineParser>
 #include <QFile>
 
+#include <filesystem>
 #include <iostream>
 #include <string>
 
@@ -62,7 +63,15 @@ int main(int argc, char** argv)
 
     MainWindow window(desk);
     window.show();
-    desk.OnMainWindowCreated();
+    // The first run, outside run.sh's demo: the hosts are asked for before any read.
+    const std::string settings = SourcesFilePath();
+    std::error_code error;
+    if (!qEnvironmentVariableIsSet("YANCHUAN_DEMO_SETTINGS") && !settings.empty()
+        && !std::filesystem::exists(settings, error)) {
+        window.AskForSources([&desk] { desk.OnMainWindowCreated(); });
+    } else {
+        desk.OnMainWindowCreated();
+    }
     const int status = app.exec();
     FinishHistory("yanchuan", start, [](const std::string& problem) { std::cerr << problem << '\n'; });
     return status;

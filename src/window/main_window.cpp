@@ -301,6 +301,16 @@ void MainWindow::OpenSettings(bool alerts)
     dialog->open();
 }
 
+void MainWindow::AskForSources(std::function<void()> then)
+{
+    AsCell(m_messageStatus)
+        ->SetFullText(tr("The results services are not set yet: give their hosts in Settings → Results sources"));
+    auto* dialog = new SourcesDialog(m_desk, SourcesFilePath(), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::finished, this, [then = std::move(then)] { then(); });
+    dialog->open();
+}
+
 void MainWindow::ShowSourcePanel()
 {
     if (m_sourcePanel == nullptr) {

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -39,6 +40,11 @@ public:
     void ShowStatistics();
     // None before the first ShowStatistics.
     StatisticsWindow* Statistics() const { return m_statistics; }
+
+    // With no settings file: says that the results services are not set and
+    // opens 设置 → 结果源 first; `then` (the start-up's reads) runs once the
+    // dialog closes, so that no read goes to the defaults unannounced.
+    void AskForSources(std::function<void()> then);
 
     // View → Results sources' state: the source panel, made at its first use and kept.
     void ShowSourcePanel();

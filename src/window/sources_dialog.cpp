@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <filesystem>
 #include <string_view>
 
 namespace yanchuan {
@@ -88,16 +89,27 @@ SourcesDialog::SourcesDialog(Desk& desk, std::string path, QWidget* parent)
     m_pages->addTab(hosts, tr("Results sources"));
     m_pages->addTab(m_alerts, tr("Alerts"));
 
-    // Where the settings go, so that a user can find and keep the file.
-    auto* file = new QLabel(tr("Kept in %1").arg(QString::fromStdString(m_path)), this);
-    file->setObjectName(QStringLiteral("settings_file"));
-    file->setTextFormat(Qt::PlainText);
-    file->setWordWrap(true);
-    file->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // Where the settings go, so that a user can find and keep the file; run.sh
+    // hands the window a file of its own and says where the user's would be.
+    const QString file = QString::fromStdString(m_path);
+    const QString usersOwn = qEnvironmentVariable("YANCHUAN_DEMO_SETTINGS");
+    std::error_code error;
+    const QString where = !usersOwn.isEmpty()
+        ? tr("Kept in %1, the demo's own file, which run.sh makes for this run only; your own settings live in %2")
+              .arg(file, usersOwn)
+        : std::filesystem::exists(m_path, error)
+        ? tr("Kept in %1").arg(file)
+        : tr("Not set yet; the hosts shown are those of the draw simulator on this computer. They will be kept in %1")
+              .arg(file);
+    auto* fileLabel = new QLabel(where, this);
+    fileLabel->setObjectName(QStringLiteral("settings_file"));
+    fileLabel->setTextFormat(Qt::PlainText);
+    fileLabel->setWordWrap(true);
+    fileLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_pages);
-    layout->addWidget(file);
+    layout->addWidget(fileLabel);
     layout->addWidget(m_problem);
     layout->addWidget(buttons);
 }

@@ -1,9 +1,20 @@
+#include "desk/sources_file.h"
+#include "support/scoped_env.h"
+#include "support/temp_dir.h"
+#include "window/alerts_page.h"
 #include "window/fonts.h"
 #include "window/notifier.h"
 #include "window/source_panel.h"
 #include "window/window_controls.h"
 
+#include <QAction>
+#include <QCheckBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
 
@@ -119,6 +130,73 @@ private slots:
         QVERIFY(notifier.Of(QStringLiteral("印尼分分彩")).at(1).contains(QStringLiteral("back to normal")));
         QVERIFY(notifier.Of(QStringLiteral("indo")).at(1).contains(QStringLiteral("back to normal")));
         QVERIFY(tabs->tabToolTip(indoOne).isEmpty());
+    }
+
+    // With no settings file the window asks for the hosts before its first
+    // read, says where they will be kept, and refuses a host the fetch would.
+    void theFirstRunAsksForTheHostsBeforeAnyRead()
+    {
+        testing::TempDir config;
+        testing::ScopedEnv env;
+        env.Set("XDG_CONFIG_HOME", config.Path().string());
+        env.Set("YANCHUAN_DEMO_SETTINGS", std::nullopt);
+        testing::FakeFetch fetch = testing::FixtureFetch();
+        QtEventPump events;
+        QtTimers timers;
+        FixedClock clock;
+        Desk desk(fetch, clock, events, {DefaultSources(), {}, nullptr, &timers});
+        MainWindow window(desk);
+        window.show();
+        bool started = false;
+        window.AskForSources([&] {
+            started = true;
+            desk.OnMainWindowCreated();
+        });
+        auto* dialog = window.findChild<QDialog*>(QStringLiteral("sources_dialog"));
+        QVERIFY(dialog && dialog->isVisible());
+        QVERIFY(
+            window.findChild<QLabel*>(QStringLiteral("status_message"))->toolTip().contains(QStringLiteral("not set")));
+        const QString file = dialog->findChild<QLabel*>(QStringLiteral("settings_file"))->text();
+        QVERIFY2(
+            file.startsWith(QStringLiteral("Not set yet")) && file.contains(QString::fromStdString(SourcesFilePath())),
+            qPrintable(file));
+        QCOMPARE(fetch.Fetches("http://" + DefaultSources().Host(SourceId::Indo) + "/others/draw.php"), 0);
+
+        auto* indo = dialog->findChild<QLineEdit*>(QStringLiteral("host_indo"));
+        auto* ok = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+        indo->setText(QStringLiteral("主.cn"));
+        ok->click();
+        QVERIFY(dialog->findChild<QLabel*>(QStringLiteral("sources_problem"))->text().contains(QStringLiteral("xn--")));
+        QVERIFY(!started);
+        indo->setText(QStringLiteral("indo.example"));
+        ok->click();
+        QTRY_VERIFY(started);
+        QTRY_COMPARE(fetch.Fetches("http://indo.example/others/draw.php"), 1);
+        QVERIFY(std::filesystem::exists(SourcesFilePath()));
+    }
+
+    // 设置 → 提醒: the alerts' settings written to their section and used at once.
+    void theAlertsPageSavesAndApplies()
+    {
+        testing::TempDir config;
+        testing::ScopedEnv env;
+        env.Set("XDG_CONFIG_HOME", config.Path().string());
+        testing::FakeFetch fetch = testing::FixtureFetch();
+        WindowRig rig(fetch, DefaultSources());
+        rig.Find<QAction>("action_alerts")->trigger();
+        QTRY_VERIFY(rig.Find<QDialog>("sources_dialog"));
+        auto* dialog = rig.Find<QDialog>("sources_dialog");
+        auto* page = dialog->findChild<AlertsPage*>(QStringLiteral("alerts_page"));
+        QVERIFY(page && page->isVisible());
+        dialog->findChild<QSpinBox*>(QStringLiteral("alerts_grace"))->setValue(300);
+        dialog->findChild<QCheckBox*>(QStringLiteral("alerts_sound"))->setChecked(false);
+        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        QTRY_VERIFY(!rig.Find<QDialog>("sources_dialog"));
+        AlertSettings expected;
+        expected.graceSeconds = 300;
+        expected.sound = false;
+        QVERIFY(rig.TheDesk().Alerts().Settings() == expected);
+        QVERIFY(LoadAlerts(SourcesFilePath(), {}) == expected);
     }
 };
 
