@@ -65,6 +65,9 @@ public:
         if (m_desk.m_listener && !m_desk.m_abandoned) {
             m_desk.m_listener->FetchEnded(m_source, page.outcome);
         }
+        if (!m_desk.m_abandoned) {
+            m_desk.m_alerts.FetchEnded(m_source, page.outcome, m_desk.m_clock.CurrentTime());
+        }
         return page;
     }
 
@@ -289,11 +292,9 @@ void Desk::ReadEnded(LotteryKind kind, ReadResult result)
     }
     if (result != ReadResult::Abandoned) {
         m_stale[IndexOf(kind)] = result == ReadResult::FetchFailed;
-        if (RealTime()) {
-            const std::vector<std::vector<std::string>> rows
-                = result == ReadResult::Refreshed ? DrawRows(Table(kind)) : std::vector<std::vector<std::string>> {};
-            m_alerts.ReadEnded(kind, result == ReadResult::Refreshed ? &rows : nullptr, m_clock.CurrentTime());
-        }
+        const std::vector<std::vector<std::string>> rows
+            = result == ReadResult::Refreshed ? DrawRows(Table(kind)) : std::vector<std::vector<std::string>> {};
+        m_alerts.ReadEnded(kind, result == ReadResult::Refreshed ? &rows : nullptr, m_clock.CurrentTime());
     }
     if (--m_readsRunning[IndexOf(kind)] == 0 && m_listener) {
         m_listener->ReadingChanged(kind, false);
@@ -478,9 +479,7 @@ void Desk::TickAt(const DateTime& now)
     for (const ScheduleRule* rule : FiringRules(now)) {
         RunRule(*rule);
     }
-    if (RealTime()) {
-        m_alerts.Tick(now);
-    }
+    m_alerts.Tick(now);
     // Forecasts are kept off this thread: what the last analysis could not
     // keep is told within a second.
     if (m_forecastKeeper) {

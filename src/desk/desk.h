@@ -38,7 +38,7 @@ struct DeskOptions {
     // desk without runs each operation in place, to its end, nested where
     // events are let run, as a script does.
     Timers* timers = nullptr;
-    // The draw clock's and the services' alerts, watched in real time only.
+    // When the draw clock's and the services' alerts are told.
     AlertSettings alerts = {};
 };
 
@@ -58,8 +58,8 @@ public:
     virtual void HistoryMessage(LotteryKind kind, std::string_view gbkMessage) { Message(kind, gbkMessage); }
     // A fetch from the results source has ended, well or not.
     virtual void FetchEnded(SourceId /*source*/, const FetchOutcome& /*outcome*/) { }
-    // A draw is late or missed, a service failing, or one of these has ended;
-    // in real time only, once at each start and end.
+    // A draw is late or missed, a service failing, or one of these has ended:
+    // once at each start and end. Only the window and live mode tell them.
     virtual void AlertRaised(const Alert& /*alert*/) { }
     // Work came in from the event loop while other work was under way: a
     // handler ran inside another, `depth` deep, deeper than ever before.

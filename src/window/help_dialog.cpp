@@ -63,7 +63,20 @@ HelpDialog::HelpDialog(QWidget* parent)
            "one p of 0.01 is what chance gives. The grey band behind the rolling hit rate is where chance "
            "alone keeps it 95% of the time, so a swing inside it is noise. The range and the tab are kept "
            "for the next opening; 导出图表 saves the picture of the tab shown into the documents folder "
-           "unless another is chosen.</p>"));
+           "unless another is chosen.</p>")
+        + tr("<h3>Alerts</h3>"
+             "<p>A lottery whose next period is not read some time after its draw time (90 seconds unless set "
+             "otherwise) is <b>late</b>; a "
+             "period that was never read before a later one came is <b>missed</b>; a results service whose "
+             "fetches fail a number of times in a row (three unless set otherwise) is <b>failing</b>. Each is told "
+             "once as it begins and once as "
+             "it ends: a mark on the lottery's tab (its tooltip says which period and since when), a line in "
+             "the status line and a desktop notification, with a sound. Settings → Alerts sets the times and "
+             "turns each kind off.</p>"
+             "<h3>The results sources' state</h3>"
+             "<p>View → Results sources' state shows each service: its host, whether it answers, the time "
+             "of its last success, its failures in a row, its last error in plain words (the client's own "
+             "text in the tooltip) and how long its last fetches took.</p>"));
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -4,9 +4,12 @@
 #include "net/curl_page_fetch.h"
 #include "window/fonts.h"
 #include "window/main_window.h"
+#include "window/notifier.h"
+#include "window/source_panel.h"
 #include "window/translation.h"
 
 #include <QApplication>
+#include <QPainter>
 #include <QPixmap>
 #include <QSize>
 #include <QStringList>
@@ -31,8 +34,34 @@ using drawsim::SimTime;
 constexpr DateTime kFrom {2026, 3, 11, 21, 0, 0};
 // Second 30 of a minute fires no rule, should a tick come while the picture is taken.
 constexpr DateTime kTo {2026, 3, 11, 22, 41, 30};
+// For the alerts' picture, the indo service then stops answering for this long:
+// its one-minute lottery is late, and the service failing.
+constexpr SimTime kOutage = 4 * 60;
 
-int Run(const std::string& out, int page, QSize size)
+// The picture's desktop has no notification service to speak of.
+class SilentNotifier final : public Notifier {
+public:
+    void Notify(const QString&, const QString&, std::function<void(const QString&)>) override { }
+};
+
+// The window above the source panel, in one picture.
+QPixmap WithPanel(MainWindow& window)
+{
+    window.ShowSourcePanel();
+    auto* panel = window.findChild<SourcePanel*>(QStringLiteral("source_panel"));
+    panel->Refresh();
+    QApplication::processEvents();
+    const QPixmap top = window.grab();
+    const QPixmap bottom = panel->grab();
+    QPixmap both(std::max(top.width(), bottom.width()), top.height() + bottom.height());
+    both.fill(Qt::white);
+    QPainter painter(&both);
+    painter.drawPixmap(0, 0, top);
+    painter.drawPixmap(0, top.height(), bottom);
+    return both;
+}
+
+int Run(const std::string& out, int page, QSize size, bool alerts)
 {
     drawsim::SimulatorOptions options;
     options.ports = {0, 0, 0, 0};
@@ -52,13 +81,22 @@ int Run(const std::string& out, int page, QSize size)
     CurlPageFetch fetch;
     Desk desk(fetch, time.DeskClock(), time, deskOptions);
     MainWindow window(desk);
+    SilentNotifier notifier;
+    window.SetNotifier(&notifier);
     window.show();
     if (size.isValid()) {
         window.resize(size.expandedTo(window.minimumSize()));
     }
     desk.OnMainWindowCreated();
 
-    for (SimTime now = drawsim::ToSimTime(kFrom); now <= drawsim::ToSimTime(kTo); ++now) {
+    const SimTime end = drawsim::ToSimTime(kTo) + (alerts ? kOutage : 0);
+    for (SimTime now = drawsim::ToSimTime(kFrom); now <= end; ++now) {
+        // Port 1 of the loopback refuses every connection.
+        // Its reads fetch again at once, holding no seconds that other rules need.
+        if (alerts && now == drawsim::ToSimTime(kTo)) {
+            desk.SetHost(SourceId::Indo, "127.0.0.1:1");
+            desk.SetPendingPause(std::chrono::milliseconds(0));
+        }
         // A read that waited for a pending draw held the seconds it took.
         if (now < time.Now()) {
             continue;
@@ -75,7 +113,8 @@ int Run(const std::string& out, int page, QSize size)
     auto* tabs = window.findChild<QTabWidget*>(QStringLiteral("高级选择夹1"));
     tabs->setCurrentIndex(page);
     QApplication::processEvents();
-    if (!window.grab().save(QString::fromStdString(out), "PNG")) {
+    const QPixmap picture = alerts ? WithPanel(window) : window.grab();
+    if (!picture.save(QString::fromStdString(out), "PNG")) {
         std::cerr << "yanchuan-screenshot: cannot write " << out << '\n';
         return 1;
     }
@@ -92,17 +131,19 @@ int main(int argc, char** argv)
     // The picture shows the window as its users see it, in Chinese.
     yanchuan::InstallTranslations(QLocale(QLocale::Chinese, QLocale::China));
     if (argc < 2 || argc > 4) {
-        std::cerr << "usage: yanchuan-screenshot OUT.png [PAGE [WIDTHxHEIGHT]]   (PAGE 0 to 5, the tab shown; 1 by "
-                     "default; the window at its least size unless a larger one is given)\n";
+        std::cerr << "usage: yanchuan-screenshot OUT.png [PAGE [WIDTHxHEIGHT | alerts]]   (PAGE 0 to 5, the tab "
+                     "shown; 1 by default; the window at its least size unless a larger one is given; alerts: the "
+                     "indo service then fails for four minutes, and the source panel shows below the window)\n";
         return 2;
     }
+    const bool alerts = argc == 4 && std::string(argv[3]) == "alerts";
     const int page = argc >= 3 ? std::atoi(argv[2]) : 1;
     QSize size;
-    if (argc == 4) {
+    if (argc == 4 && !alerts) {
         const QStringList sides = QString::fromLocal8Bit(argv[3]).split(QLatin1Char('x'));
         if (sides.size() == 2) {
             size = QSize(sides[0].toInt(), sides[1].toInt());
         }
     }
-    return yanchuan::Run(argv[1], page, size);
+    return yanchuan::Run(argv[1], page, size, alerts);
 }
