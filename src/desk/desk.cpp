@@ -251,7 +251,7 @@ void Desk::RunAnalysis(LotteryKind kind)
         m_listener->OperationStarted({Operation::Verb::Analyse, kind});
     }
     const ForecastContext context {m_clock, RealTime() ? g_noEvents : m_events, m_messageSink};
-    if (kind == LotteryKind::Pk10) {
+    if (RuleOf(kind) == ForecastRule::Pk10Places) {
         AnalysePk10(Table(kind), Log(kind), context);
     } else {
         AnalyseLastTwo(LastTwoProfileOf(kind), Table(kind), Log(kind), context);

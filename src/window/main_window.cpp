@@ -353,6 +353,11 @@ void MainWindow::AlertRaised(const Alert& alert)
         text = alert.kind == Alert::Kind::Failing
             ? tr("%1 fetches in a row failed, the first at %2").arg(QString::number(alert.failures), since)
             : tr("the service answers again");
+        // When it last answered, in the wide line where nothing cuts it.
+        if (const auto& lastSuccess = m_desk.Alerts().Source(source).lastSuccess;
+            lastSuccess && alert.kind == Alert::Kind::Failing) {
+            text += QStringLiteral("; ") + tr("last success %1").arg(ClockOf(*lastSuccess));
+        }
     }
     AsCell(m_messageStatus)->SetFullText(subject + QStringLiteral(": ") + text);
     const bool normal = alert.kind == Alert::Kind::Normal;
