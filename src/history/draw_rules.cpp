@@ -220,15 +220,38 @@ RowCheck CheckDrawRow(LotteryKind kind, std::span<const std::string> cells)
 
 PeriodKey NextPeriod(LotteryKind kind, PeriodKey key)
 {
+    // Within the day a step of the key: the backtest takes one a draw.
     const DrawShape& shape = ShapeOf(kind);
     if (shape.lastOfDay == 0 || key % kDayScale < shape.lastOfDay) {
         return key + 1;
     }
+    return PeriodAt(kind, PeriodPlace(kind, key) + 1);
+}
+
+std::int64_t PeriodPlace(LotteryKind kind, PeriodKey key)
+{
+    const DrawShape& shape = ShapeOf(kind);
+    if (shape.lastOfDay == 0) {
+        return key;
+    }
     using namespace std::chrono;
-    const year_month_day next {sys_days {DateOf(key / kDayScale)} + days {1}};
-    const PeriodKey yyyymmdd = static_cast<int>(next.year()) * 10000 + static_cast<unsigned>(next.month()) * 100
-        + static_cast<unsigned>(next.day());
-    return yyyymmdd * kDayScale + 1;
+    const std::int64_t dayCount = sys_days {DateOf(key / kDayScale)}.time_since_epoch().count();
+    return dayCount * shape.lastOfDay + key % kDayScale - 1;
+}
+
+PeriodKey PeriodAt(LotteryKind kind, std::int64_t place)
+{
+    const DrawShape& shape = ShapeOf(kind);
+    if (shape.lastOfDay == 0) {
+        return place;
+    }
+    using namespace std::chrono;
+    // Every period a history keeps is of this century, so the place is positive.
+    const std::int64_t dayCount = place / shape.lastOfDay;
+    const year_month_day date {sys_days {days {dayCount}}};
+    const PeriodKey yyyymmdd = static_cast<int>(date.year()) * 10000 + static_cast<unsigned>(date.month()) * 100
+        + static_cast<unsigned>(date.day());
+    return yyyymmdd * kDayScale + place % shape.lastOfDay + 1;
 }
 
 std::string PeriodText(LotteryKind kind, PeriodKey key)
