@@ -59,7 +59,7 @@ constexpr int kTrendPeriodPadding = 12;
 constexpr int kWorkerNice = 10;
 // The gaps named one a line above the tabs, the newest first; the rest are
 // counted in one line after them (each one has its band in the trend).
-constexpr std::size_t kListedGaps = 5;
+constexpr std::size_t kListedGaps = 3;
 
 // Where the range and the tab shown are kept between openings: a file of the
 // window's own beside the program's settings.

@@ -471,12 +471,12 @@ private slots:
         QCOMPARE(trend->model()->rowCount(), 87);
         const QStringList lines
             = statistics->findChild<QLabel*>(QStringLiteral("statistics_gaps"))->text().split(QLatin1Char('\n'));
-        QCOMPARE(lines.size(), 7);
+        QCOMPARE(lines.size(), 5);
         QCOMPARE(lines[0],
             QStringLiteral("28 draws missing among these 80 stored draws (grey rows in the trend), newest first:"));
         QVERIFY2(lines[1].startsWith(QStringLiteral("missing 7 draws: ")), qPrintable(lines[1]));
-        QVERIFY2(lines[5].startsWith(QStringLiteral("missing 3 draws: ")), qPrintable(lines[5]));
-        QCOMPARE(lines[6], QStringLiteral("earlier gaps: 2 more, 3 draws missing in them"));
+        QVERIFY2(lines[3].startsWith(QStringLiteral("missing 5 draws: ")), qPrintable(lines[3]));
+        QCOMPARE(lines[4], QStringLiteral("earlier gaps: 4 more, 10 draws missing in them"));
     }
 
     void rightClickOnEveryPageOffersItsStatistics()
