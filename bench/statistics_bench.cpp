@@ -1,6 +1,7 @@
 #include "desk/desk.h"
 #include "drawsim/backfill.h"
 #include "drawsim/draw_book.h"
+#include "history/sqlite.h"
 #include "history/statistics_report.h"
 #include "net/curl_page_fetch.h"
 #include "qt/qt_event_pump.h"
@@ -40,6 +41,9 @@ namespace {
 
 constexpr DateTime kNow {2026, 3, 11, 22, 0, 30};
 constexpr double kStallTargetMs = 50.0;
+// The draws the fill takes out again: keys of 2026-03-09 and 2026-03-10 with
+// an even number within the day (Pk10's running numbers sort below them).
+constexpr const char* kPunchGaps = "DELETE FROM draws WHERE period >= 202603090000 AND period % 2 = 0";
 
 // The CPU time the calling thread has used, in milliseconds.
 double ThreadCpuMs()
@@ -103,15 +107,17 @@ int Measure(const std::filesystem::path& file)
     for (const LotteryKind kind : kAllLotteries) {
         draws += 365 * drawsim::DrawsPerDay(kind);
     }
-    std::printf("history: %lld draws of six lotteries\n", static_cast<long long>(draws));
+    std::printf("history: %lld draws of six lotteries before the gaps\n", static_cast<long long>(draws));
 
     // What the main thread would pay if it computed the report itself.
     {
         QElapsedTimer inline_;
         inline_.start();
         const StatisticsReport report = ReportOf(store, LotteryKind::IndoOne, 1000);
-        std::printf("computing IndoOne's report (%lld judged) on the calling thread: %.1f ms\n",
-            static_cast<long long>(report.backtest.judged), static_cast<double>(inline_.nsecsElapsed()) / 1e6);
+        std::printf("computing IndoOne's report (%lld judged, %zu gaps among the 1000 shown) on the calling thread: "
+                    "%.1f ms\n",
+            static_cast<long long>(report.backtest.judged), report.gaps.size(),
+            static_cast<double>(inline_.nsecsElapsed()) / 1e6);
     }
 
     // The peak from here on: the window's, not the comparison's above (Linux 4.0 on).
@@ -243,6 +249,17 @@ int main(int argc, char** argv)
         const drawsim::DrawBook book(1);
         if (const auto problem = drawsim::RecordBackfill(book, drawsim::ToSimTime(kNow), 365, store.Value())) {
             std::fprintf(stderr, "statistics_bench: %s\n", problem->c_str());
+            return 2;
+        }
+    }
+    // Every other period of the five dated lotteries' last two days missing:
+    // the most gaps a range can hold, one between each two of its draws, for
+    // the trend to mark and the window to name.
+    {
+        DbResult<Database> db = Database::Open(file.string(), 1000);
+        const DbStatus error = db.Ok() ? db.Value().Execute(kPunchGaps) : DbStatus(db.Error());
+        if (error) {
+            std::fprintf(stderr, "statistics_bench: %s\n", error->message.c_str());
             return 2;
         }
     }
