@@ -168,18 +168,24 @@ int Measure(const std::filesystem::path& file)
     while (idle.elapsed() < 1000) {
         QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
-    std::printf(
-        "idle loop over 1 s: longest stall %.1f ms, main thread CPU %.1f ms\n", probe.Stop(), ThreadCpuMs() - idleCpu);
+    const double idleStall = probe.Stop();
+    // The probe's and the heartbeat's own CPU per millisecond: no part of an
+    // update, so it is taken off each update's figure.
+    const double loopCpuPerMs = (ThreadCpuMs() - idleCpu) / static_cast<double>(idle.elapsed());
+    std::printf("idle loop over 1 s: longest stall %.1f ms, main thread CPU %.1f ms\n", idleStall,
+        loopCpuPerMs * static_cast<double>(idle.elapsed()));
 
     double worstStall = 0;
     double worstCpu = 0;
     double worstShow = 0;
     const auto measure = [&](const char* label, LotteryKind kind, const auto& action) {
         probe.Start();
+        QElapsedTimer span;
+        span.start();
         const double cpu = ThreadCpuMs();
         action();
         const double updateMs = waitShown(kind);
-        const double mainCpu = ThreadCpuMs() - cpu;
+        const double mainCpu = ThreadCpuMs() - cpu - loopCpuPerMs * static_cast<double>(span.elapsed());
         const double stall = probe.Stop();
         worstStall = std::max(worstStall, stall);
         worstCpu = std::max(worstCpu, mainCpu);
@@ -204,7 +210,7 @@ int Measure(const std::filesystem::path& file)
     for (int i = 0; i < 5; ++i) {
         measure("read", LotteryKind::IndoOne, [&] { statistics->ReadEnded(LotteryKind::IndoOne); });
     }
-    std::printf("\nmost main-thread CPU of an update (its repaints and the 1 ms probe included): %.1f ms "
+    std::printf("\nmost main-thread CPU of an update (its repaints included, the idle loop's own taken off): %.1f ms "
                 "(target < %.0f ms)\n",
         worstCpu, kStallTargetMs);
     std::printf("longest stall of the main thread's loop over the updates: %.1f ms\n", worstStall);

@@ -24,10 +24,12 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QMetaObject>
+#include <QPainter>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalBlocker>
 #include <QStandardPaths>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
@@ -246,6 +248,30 @@ QLabel* StatisticsWindow::NewVerdict(const char* name, QWidget* parent)
     return verdict;
 }
 
+namespace {
+
+// A trend cell is its brush and its figure: painting just those, rather than
+// the style's whole item (focus, icon, check, elision), keeps the thousands of
+// cells an update repaints cheap on the window's thread.
+class TrendCellDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        if (const QVariant background = index.data(Qt::BackgroundRole); background.canConvert<QBrush>()) {
+            painter->fillRect(option.rect, background.value<QBrush>());
+        }
+        const QVariant foreground = index.data(Qt::ForegroundRole);
+        painter->setPen(foreground.canConvert<QBrush>() ? foreground.value<QBrush>().color()
+                                                        : option.palette.color(QPalette::Text));
+        painter->setFont(option.font);
+        painter->drawText(option.rect, Qt::AlignCenter, index.data(Qt::DisplayRole).toString());
+    }
+};
+
+} // namespace
+
 QWidget* StatisticsWindow::BuildTrendTab()
 {
     auto* trend = new QWidget(this);
@@ -254,6 +280,7 @@ QWidget* StatisticsWindow::BuildTrendTab()
     m_trend = new QTableView(trend);
     m_trend->setObjectName(QStringLiteral("statistics_trend"));
     m_trend->setModel(m_trendModel);
+    m_trend->setItemDelegate(new TrendCellDelegate(m_trend));
     QFont small = m_trend->font();
     small.setPixelSize(kTrendPixelSize);
     m_trend->setFont(small);
