@@ -5,8 +5,8 @@
 #include "history/statistics_report.h"
 #include "net/curl_page_fetch.h"
 #include "qt/qt_event_pump.h"
+#include "window/desk_window.h"
 #include "window/fonts.h"
-#include "window/main_window.h"
 #include "window/statistics_window.h"
 
 #include <QApplication>
@@ -127,10 +127,8 @@ int Measure(const std::filesystem::path& file)
     QtEventPump events;
     CurlPageFetch fetch(events);
     FixedClock clock(kNow);
-    Desk desk(fetch, clock, events, {DefaultSources(), kWatchedPendingPause, &store});
-    MainWindow window(desk);
-    window.show();
-    desk.OnMainWindowCreated();
+    DeskWindow shown(fetch, clock, events, {DefaultSources(), kWatchedPendingPause, &store});
+    MainWindow& window = shown.Window();
     auto* tabs = window.findChild<QTabWidget*>(QStringLiteral("高级选择夹1"));
     tabs->setCurrentIndex(static_cast<int>(IndexOf(LotteryKind::IndoOne)));
     window.ShowStatistics();

@@ -3,8 +3,8 @@
 #include "qt/qt_timers.h"
 #include "settings/history_file.h"
 #include "settings/start_up.h"
+#include "window/desk_window.h"
 #include "window/fonts.h"
-#include "window/main_window.h"
 #include "window/translation.h"
 
 #include <QApplication>
@@ -89,11 +89,7 @@ int main(int argc, char** argv)
     StartUp start = ReadStartUp("yanchuan", historyFile, kWatchedPendingPause,
         [](const std::string& problem) { std::cerr << problem << '\n'; });
     start.options.timers = &timers;
-    Desk desk(fetch, clock, events, start.options);
-
-    MainWindow window(desk);
-    window.show();
-    desk.OnMainWindowCreated();
+    const DeskWindow window(fetch, clock, events, start.options);
     const int status = app.exec();
     FinishHistory("yanchuan", start, [](const std::string& problem) { std::cerr << problem << '\n'; });
     return status;

@@ -2,8 +2,8 @@
 #include "drawsim/draw_simulator.h"
 #include "drawsim/shared_time.h"
 #include "net/curl_page_fetch.h"
+#include "window/desk_window.h"
 #include "window/fonts.h"
-#include "window/main_window.h"
 #include "window/translation.h"
 
 #include <QApplication>
@@ -50,13 +50,12 @@ int Run(const std::string& out, int page, QSize size)
     drawsim::SharedTime time(simulator);
     time.Set(drawsim::ToSimTime(kFrom));
     CurlPageFetch fetch;
-    Desk desk(fetch, time.DeskClock(), time, deskOptions);
-    MainWindow window(desk);
-    window.show();
+    DeskWindow shown(fetch, time.DeskClock(), time, deskOptions);
+    Desk& desk = shown.TheDesk();
+    MainWindow& window = shown.Window();
     if (size.isValid()) {
         window.resize(size.expandedTo(window.minimumSize()));
     }
-    desk.OnMainWindowCreated();
 
     for (SimTime now = drawsim::ToSimTime(kFrom); now <= drawsim::ToSimTime(kTo); ++now) {
         // A read that waited for a pending draw held the seconds it took.

@@ -1,0 +1,15 @@
+#include "window/desk_window.h"
+
+#include <utility>
+
+namespace yanchuan {
+
+DeskWindow::DeskWindow(PageFetch& fetch, const Clock& clock, EventPump& events, DeskOptions options)
+    : m_desk(fetch, clock, events, std::move(options))
+    , m_window(m_desk)
+{
+    m_window.show();
+    m_desk.OnMainWindowCreated();
+}
+
+} // namespace yanchuan
