@@ -2,7 +2,7 @@
 
 #include "base/lottery.h"
 #include "history/draw_gaps.h"
-#include "history/draw_rules.h"
+#include "model/draw_rules.h"
 #include "history/trend.h"
 
 #include <QAbstractTableModel>
