@@ -2,8 +2,8 @@
 
 #include "base/lottery.h"
 #include "history/draw_gaps.h"
-#include "model/draw_rules.h"
 #include "history/trend.h"
+#include "model/draw_rules.h"
 
 #include <QAbstractTableModel>
 #include <QString>
