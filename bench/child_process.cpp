@@ -69,7 +69,7 @@ std::optional<pid_t> Spawn(const std::filesystem::path& program, const std::vect
             argv.push_back(const_cast<char*>(arg.c_str()));
         }
         argv.push_back(nullptr);
-        execv(program.c_str(), argv.data());
+        execvp(program.c_str(), argv.data()); // a bare name is looked for on PATH
         _exit(127);
     }
     if (outPipe) {

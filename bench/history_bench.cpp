@@ -1,10 +1,10 @@
 #include "desk/desk.h"
-#include "desk/start_up.h"
 #include "drawsim/draw_book.h"
 #include "drawsim/draw_pages.h"
 #include "history/backtest.h"
 #include "history/history_store.h"
 #include "ratio_reporter.h"
+#include "settings/start_up.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,11 +1,12 @@
 #include "desk/desk.h"
 #include "drawsim/backfill.h"
 #include "drawsim/draw_book.h"
+#include "history/sqlite.h"
 #include "history/statistics_report.h"
 #include "net/curl_page_fetch.h"
 #include "qt/qt_event_pump.h"
+#include "window/desk_window.h"
 #include "window/fonts.h"
-#include "window/main_window.h"
 #include "window/statistics_window.h"
 
 #include <QApplication>
@@ -40,6 +41,9 @@ namespace {
 
 constexpr DateTime kNow {2026, 3, 11, 22, 0, 30};
 constexpr double kStallTargetMs = 50.0;
+// The draws the fill takes out again: keys of 2026-03-09 and 2026-03-10 with
+// an even number within the day (Pk10's running numbers sort below them).
+constexpr const char* kPunchGaps = "DELETE FROM draws WHERE period >= 202603090000 AND period % 2 = 0";
 
 // The CPU time the calling thread has used, in milliseconds.
 double ThreadCpuMs()
@@ -103,15 +107,17 @@ int Measure(const std::filesystem::path& file)
     for (const LotteryKind kind : kAllLotteries) {
         draws += 365 * DrawsPerDay(kind);
     }
-    std::printf("history: %lld draws of six lotteries\n", static_cast<long long>(draws));
+    std::printf("history: %lld draws of six lotteries before the gaps\n", static_cast<long long>(draws));
 
     // What the main thread would pay if it computed the report itself.
     {
         QElapsedTimer inline_;
         inline_.start();
         const StatisticsReport report = ReportOf(store, LotteryKind::IndoOne, 1000);
-        std::printf("computing IndoOne's report (%lld judged) on the calling thread: %.1f ms\n",
-            static_cast<long long>(report.backtest.judged), static_cast<double>(inline_.nsecsElapsed()) / 1e6);
+        std::printf("computing IndoOne's report (%lld judged, %zu gaps among the 1000 shown) on the calling thread: "
+                    "%.1f ms\n",
+            static_cast<long long>(report.backtest.judged), report.gaps.size(),
+            static_cast<double>(inline_.nsecsElapsed()) / 1e6);
     }
 
     // The peak from here on: the window's, not the comparison's above (Linux 4.0 on).
@@ -121,10 +127,8 @@ int Measure(const std::filesystem::path& file)
     QtEventPump events;
     CurlPageFetch fetch(events);
     FixedClock clock(kNow);
-    Desk desk(fetch, clock, events, {DefaultSources(), kWatchedPendingPause, &store});
-    MainWindow window(desk);
-    window.show();
-    desk.OnMainWindowCreated();
+    DeskWindow shown(fetch, clock, events, {DefaultSources(), kWatchedPendingPause, &store});
+    MainWindow& window = shown.Window();
     auto* tabs = window.findChild<QTabWidget*>(QStringLiteral("高级选择夹1"));
     tabs->setCurrentIndex(static_cast<int>(IndexOf(LotteryKind::IndoOne)));
     window.ShowStatistics();
@@ -162,18 +166,24 @@ int Measure(const std::filesystem::path& file)
     while (idle.elapsed() < 1000) {
         QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
-    std::printf(
-        "idle loop over 1 s: longest stall %.1f ms, main thread CPU %.1f ms\n", probe.Stop(), ThreadCpuMs() - idleCpu);
+    const double idleStall = probe.Stop();
+    // The probe's and the heartbeat's own CPU per millisecond: no part of an
+    // update, so it is taken off each update's figure.
+    const double loopCpuPerMs = (ThreadCpuMs() - idleCpu) / static_cast<double>(idle.elapsed());
+    std::printf("idle loop over 1 s: longest stall %.1f ms, main thread CPU %.1f ms\n", idleStall,
+        loopCpuPerMs * static_cast<double>(idle.elapsed()));
 
     double worstStall = 0;
     double worstCpu = 0;
     double worstShow = 0;
     const auto measure = [&](const char* label, LotteryKind kind, const auto& action) {
         probe.Start();
+        QElapsedTimer span;
+        span.start();
         const double cpu = ThreadCpuMs();
         action();
         const double updateMs = waitShown(kind);
-        const double mainCpu = ThreadCpuMs() - cpu;
+        const double mainCpu = ThreadCpuMs() - cpu - loopCpuPerMs * static_cast<double>(span.elapsed());
         const double stall = probe.Stop();
         worstStall = std::max(worstStall, stall);
         worstCpu = std::max(worstCpu, mainCpu);
@@ -198,7 +208,7 @@ int Measure(const std::filesystem::path& file)
     for (int i = 0; i < 5; ++i) {
         measure("read", LotteryKind::IndoOne, [&] { statistics->ReadEnded(LotteryKind::IndoOne); });
     }
-    std::printf("\nmost main-thread CPU of an update (its repaints and the 1 ms probe included): %.1f ms "
+    std::printf("\nmost main-thread CPU of an update (its repaints included, the idle loop's own taken off): %.1f ms "
                 "(target < %.0f ms)\n",
         worstCpu, kStallTargetMs);
     std::printf("longest stall of the main thread's loop over the updates: %.1f ms\n", worstStall);
@@ -243,6 +253,17 @@ int main(int argc, char** argv)
         const drawsim::DrawBook book(1);
         if (const auto problem = drawsim::RecordBackfill(book, drawsim::ToSimTime(kNow), 365, store.Value())) {
             std::fprintf(stderr, "statistics_bench: %s\n", problem->c_str());
+            return 2;
+        }
+    }
+    // Every other period of the five dated lotteries' last two days missing:
+    // the most gaps a range can hold, one between each two of its draws, for
+    // the trend to mark and the window to name.
+    {
+        DbResult<Database> db = Database::Open(file.string(), 1000);
+        const DbStatus error = db.Ok() ? db.Value().Execute(kPunchGaps) : DbStatus(db.Error());
+        if (error) {
+            std::fprintf(stderr, "statistics_bench: %s\n", error->message.c_str());
             return 2;
         }
     }

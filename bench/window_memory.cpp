@@ -4,8 +4,8 @@
 #include "drawsim/draw_simulator.h"
 #include "drawsim/shared_time.h"
 #include "net/curl_page_fetch.h"
+#include "window/desk_window.h"
 #include "window/fonts.h"
-#include "window/main_window.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -79,13 +79,11 @@ int main(int argc, char** argv)
         sources.SetHost(source, "127.0.0.1:" + std::to_string(simulator.Port(source)));
     }
     CurlPageFetch fetch;
-    Desk desk(fetch, time.DeskClock(), time, {sources});
-    MainWindow window(desk);
+    DeskWindow shown(fetch, time.DeskClock(), time, {sources});
+    Desk& desk = shown.TheDesk();
     // The ticks come from the simulated days alone, not from the window's own
     // one-second clock.
-    window.findChild<QTimer*>(QStringLiteral("时钟1"))->stop();
-    window.show();
-    desk.OnMainWindowCreated();
+    shown.Window().findChild<QTimer*>(QStringLiteral("时钟1"))->stop();
 
     const auto started = std::chrono::steady_clock::now();
     const SimTime first = ToSimTime(kFirstDay);

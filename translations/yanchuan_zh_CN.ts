@@ -588,10 +588,6 @@
         <translation>导出图表</translation>
     </message>
     <message>
-        <source>Current omission (draws since it last came)</source>
-        <translation>当前遗漏（距上次开出的期数）</translation>
-    </message>
-    <message>
         <source>Longest omission</source>
         <translation>最大遗漏</translation>
     </message>
@@ -626,10 +622,6 @@
     <message>
         <source>Saves the picture of the tab shown</source>
         <translation>保存当前页的图片</translation>
-    </message>
-    <message>
-        <source>The draws as they came: a pattern seen here is not evidence unless the Frequency and Randomness tabs show it.</source>
-        <translation>开奖号码依次排列：这里看到的规律，除非“频率”和“随机性”两页也显示出来，否则不算证据。</translation>
     </message>
     <message>
         <source>A fair draw has no memory: a long omission does not make a number due.</source>
@@ -696,14 +688,6 @@ Holm：对 %3 个位置校正）
         <translation>尚无可检验的开奖。</translation>
     </message>
     <message>
-        <source>No evidence that any position is not uniform over these %1 draws (%2 tests, Holm-adjusted).</source>
-        <translation>在这 %1 期中，没有证据表明任何位置不均匀（%2 个检验，经 Holm 校正）。</translation>
-    </message>
-    <message>
-        <source>Evidence that %1 is not uniform over these %2 draws (Holm-adjusted p = %3 of %4 tests); it says nothing of the next draw.</source>
-        <translation>有证据表明在这 %2 期中 %1 不均匀（%4 个检验中经 Holm 校正的 p = %3）；这对下一期没有任何说明。</translation>
-    </message>
-    <message>
         <source>Too few draws to test: at least two are needed.</source>
         <translation>开奖太少，无法检验：至少需要两期。</translation>
     </message>
@@ -764,6 +748,46 @@ longest failed run %1: chance alone gives one at least as long in %2 judgements 
     <message>
         <source>wrote %1</source>
         <translation>已写入 %1</translation>
+    </message>
+    <message>
+        <source>missing 1 draw: %1</source>
+        <translation>缺 1 期：%1</translation>
+    </message>
+    <message>
+        <source>missing %1 draws: %2 to %3</source>
+        <translation>缺 %1 期：%2 至 %3</translation>
+    </message>
+    <message>
+        <source>The draws as they came, each stretch of missing periods a grey row with its count; the grey figures count stored draws. A pattern seen here is not evidence unless the Frequency and Randomness tabs show it.</source>
+        <translation>开奖号码依次排列，每段缺失的期号是一条标明期数的灰色横条；灰色数字只计已存的开奖。这里看到的规律，除非“频率”和“随机性”两页也显示出来，否则不算证据。</translation>
+    </message>
+    <message>
+        <source>Current omission (stored draws since it last came)</source>
+        <translation>当前遗漏（距上次开出的已存期数）</translation>
+    </message>
+    <message>
+        <source>Over %1 stored draws, none missing among them.</source>
+        <translation>共 %1 期已存开奖，其间无缺期。</translation>
+    </message>
+    <message>
+        <source>Over %1 stored draws, %2 missing among them: the omissions count stored draws only.</source>
+        <translation>共 %1 期已存开奖，其间缺 %2 期：遗漏只计已存的开奖。</translation>
+    </message>
+    <message>
+        <source>earlier gaps: %1 more, %2 draws missing in them</source>
+        <translation>更早的缺口：另有 %1 处，共缺 %2 期</translation>
+    </message>
+    <message>
+        <source>%1 draws missing among these %2 stored draws (grey rows in the trend), newest first:</source>
+        <translation>这 %2 期已存开奖之间缺 %1 期（走势图中的灰色横条），最近的在前：</translation>
+    </message>
+    <message>
+        <source>No evidence that any position is not uniform over these %1 stored draws, %2 missing among them (%3 tests, Holm-adjusted).</source>
+        <translation>在这 %1 期已存开奖中（其间缺 %2 期），没有证据表明任何位置不均匀（%3 个检验，经 Holm 校正）。</translation>
+    </message>
+    <message>
+        <source>Evidence that %1 is not uniform over these %2 stored draws, %3 missing among them (Holm-adjusted p = %4 of %5 tests); it says nothing of the next draw.</source>
+        <translation>有证据表明在这 %2 期已存开奖中（其间缺 %3 期）%1 不均匀（%5 个检验中经 Holm 校正的 p = %4）；这对下一期没有任何说明。</translation>
     </message>
 </context>
 </TS>

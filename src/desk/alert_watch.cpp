@@ -1,6 +1,6 @@
 #include "desk/alert_watch.h"
 
-#include "history/draw_rules.h"
+#include "model/draw_rules.h"
 #include "readers/sources.h"
 
 #include <algorithm>
@@ -102,21 +102,6 @@ DateTime DrawTimeOf(LotteryKind kind, std::int64_t draw)
     return DateTimeOf(day * kSecondsPerDay + OffsetOf(kind, n));
 }
 
-std::int64_t DrawOfKey(LotteryKind kind, std::int64_t key)
-{
-    const std::int64_t date = key / 10000;
-    return DayNumber(static_cast<int>(date / 10000), static_cast<int>(date / 100 % 100), static_cast<int>(date % 100))
-        * DrawsPerDay(kind)
-        + key % 10000 - 1;
-}
-
-std::int64_t KeyOfDraw(LotteryKind kind, std::int64_t draw)
-{
-    const std::int64_t day = FloorDiv(draw, DrawsPerDay(kind));
-    const DateTime date = DateTimeOf(day * kSecondsPerDay);
-    return (date.year * 10000LL + date.month * 100 + date.day) * 10000 + (draw - day * DrawsPerDay(kind)) + 1;
-}
-
 std::string AlertText(const Alert& alert)
 {
     std::string text(alert.lottery ? KindName(*alert.lottery) : SourceKey(alert.source.value_or(SourceId::Indo)));
@@ -170,7 +155,7 @@ std::string AlertWatch::PeriodOf(LotteryKind kind, std::int64_t draw) const
     const Watched& watched = m_lotteries[IndexOf(kind)];
     // Pk10's period number runs on from its newest read draw's.
     const std::int64_t key
-        = LotteryOf(kind).lastOfDay == 0 ? watched.newestKey + (draw - *watched.newestDraw) : KeyOfDraw(kind, draw);
+        = LotteryOf(kind).lastOfDay == 0 ? watched.newestKey + (draw - *watched.newestDraw) : PeriodAt(kind, draw);
     return PeriodText(kind, key);
 }
 
@@ -191,11 +176,11 @@ void AlertWatch::ReadEnded(LotteryKind kind, const std::vector<std::vector<std::
         const bool runsOn = LotteryOf(kind).lastOfDay == 0;
         const std::optional<std::int64_t> newestDraw = newest == draws.end() ? std::nullopt
             : runsOn                                                         ? DrawOfTime(kind, newest->kept)
-                                                                             : DrawOfKey(kind, newest->key);
+                                                                             : PeriodPlace(kind, newest->key);
         if (newestDraw && (!watched.newestDraw || *newestDraw > *watched.newestDraw)) {
             std::set<std::int64_t> read;
             for (const HistoryDraw& draw : draws) {
-                read.insert(runsOn ? *newestDraw - (newest->key - draw.key) : DrawOfKey(kind, draw.key));
+                read.insert(runsOn ? *newestDraw - (newest->key - draw.key) : PeriodPlace(kind, draw.key));
             }
             std::vector<std::int64_t> missed;
             if (watched.newestDraw) {

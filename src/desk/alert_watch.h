@@ -61,10 +61,8 @@ std::string AlertText(const Alert& alert);
 // that the draws between two moments are a difference. The draw time is local.
 std::int64_t DueDraw(LotteryKind kind, const DateTime& now);
 DateTime DrawTimeOf(LotteryKind kind, std::int64_t draw);
-// The draw of a five digit lottery's period key (date times 10,000 plus the
-// number within the day), and back.
-std::int64_t DrawOfKey(LotteryKind kind, std::int64_t key);
-std::int64_t KeyOfDraw(LotteryKind kind, std::int64_t draw);
+// For a five digit lottery this is its period's place in the model's period
+// sequence (PeriodPlace, PeriodAt).
 
 // What the source panel shows of a results service.
 struct SourceState {

@@ -1,12 +1,12 @@
 #include "headless/live.h"
 
 #include "codec/gbk_codec.h"
-#include "desk/sources_file.h"
 #include "headless/escape.h"
 #include "net/curl_page_fetch.h"
 #include "qt/qt_event_pump.h"
 #include "qt/qt_timers.h"
 #include "qt/second_ticker.h"
+#include "settings/sources_file.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "desk/desk.h"
-#include "desk/start_up.h"
 #include "headless/reports.h"
 #include "model/forecast_record.h"
+#include "settings/start_up.h"
 
 #include <array>
 #include <functional>

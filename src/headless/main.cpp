@@ -1,9 +1,9 @@
-#include "desk/history_file.h"
-#include "desk/start_up.h"
 #include "headless/history_io.h"
 #include "headless/live.h"
 #include "headless/script.h"
 #include "net/curl_page_fetch.h"
+#include "settings/history_file.h"
+#include "settings/start_up.h"
 
 #include <cerrno>
 #include <csignal>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/lottery.h"
-#include "history/draw_rules.h"
+#include "model/draw_rules.h"
 
 #include <cstdint>
 #include <span>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "base/lottery.h"
-#include "history/draw_rules.h"
 #include "history/sqlite.h"
+#include "model/draw_rules.h"
 
 #include <cstdint>
 #include <filesystem>

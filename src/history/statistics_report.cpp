@@ -29,6 +29,7 @@ StatisticsReport ReportOf(
     report.range = range;
     const std::size_t shown = std::min(draws.size(), static_cast<std::size_t>(std::max<std::int64_t>(range, 0)));
     report.shown.assign(draws.end() - static_cast<std::ptrdiff_t>(shown), draws.end());
+    report.gaps = GapsAmong(kind, report.shown);
     report.statistics = ComputeStatistics(kind, report.shown);
     std::vector<bool> judgements;
     report.backtest = Backtest(kind, draws, &judgements);

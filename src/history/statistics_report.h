@@ -2,6 +2,7 @@
 
 #include "base/lottery.h"
 #include "history/backtest.h"
+#include "history/draw_gaps.h"
 #include "history/history_store.h"
 #include "history/randomness.h"
 #include "history/statistics.h"
@@ -44,6 +45,9 @@ struct StatisticsReport {
     std::int64_t range = 0;
     // The newest `range` stored draws, in period order.
     std::vector<HistoryDraw> shown;
+    // The periods missing among `shown`, oldest first: its figures run over
+    // the stored draws only, and say so.
+    std::vector<DrawGap> gaps;
     DrawStatistics statistics; // of `shown`
     BacktestResult backtest; // of every stored draw
     // The backtest's rolling hit rate over kRollingWindow judgements, thinned

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/clock.h"
-#include "desk/second_pacer.h"
+#include "qt/second_pacer.h"
 
 #include <QObject>
 #include <QTimer>

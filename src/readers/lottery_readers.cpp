@@ -32,4 +32,19 @@ ReadResult ReadInPlace(LotteryKind kind, DrawTable& table, std::string_view host
         reader.url, reader.pending, table, ctx, [&](const Text& page) { return reader.Parse(table, page, ctx); });
 }
 
+RowDraws DrawsOf(LotteryKind kind, const DrawTable& table)
+{
+    RowDraws draws;
+    std::vector<std::string> cells;
+    for (Int r = 1; r < table.RowCount(); ++r) {
+        cells.clear();
+        for (Int c = 1; c < table.ColumnCount(); ++c) {
+            cells.push_back(table.CellText(r, c));
+        }
+        RowCheck check = CheckDrawRow(kind, cells);
+        draws.push_back(check.WellFormed() ? std::optional(std::move(check.draw)) : std::nullopt);
+    }
+    return draws;
+}
+
 } // namespace yanchuan

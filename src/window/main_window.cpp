@@ -2,8 +2,8 @@
 
 #include "base/gbk_texts.h"
 #include "codec/gbk_codec.h"
-#include "desk/sources_file.h"
 #include "qt/second_ticker.h"
+#include "settings/sources_file.h"
 #include "window/captions.h"
 #include "window/fonts.h"
 #include "window/help_dialog.h"

@@ -1,6 +1,6 @@
 #include "window/sources_dialog.h"
 
-#include "desk/sources_file.h"
+#include "settings/sources_file.h"
 #include "window/alerts_page.h"
 #include "window/status_texts.h"
 

@@ -2,6 +2,7 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QCoreApplication>
 #include <QFont>
 
 #include <algorithm>
@@ -14,6 +15,9 @@ namespace {
 // The bands' colours by turns, and their faint tints for the cells between.
 constexpr std::array<QRgb, 2> kBandColours = {0xC0392B, 0x2E86C1};
 constexpr std::array<QRgb, 2> kBandTints = {0xFBEEEC, 0xEBF4FA};
+// A gap's row: grey, apart from both bands' colours.
+constexpr QRgb kGapShade = 0xD5D8DC;
+constexpr QRgb kGapText = 0x424949;
 
 } // namespace
 
@@ -27,21 +31,45 @@ QString PositionName(LotteryKind kind, std::size_t position)
     return position < names.size() ? names[position] : QString();
 }
 
+QString GapText(LotteryKind kind, const DrawGap& gap)
+{
+    const QString first = QString::fromStdString(PeriodText(kind, gap.first));
+    if (gap.missing == 1) {
+        return QCoreApplication::translate("yanchuan::StatisticsWindow", "missing 1 draw: %1").arg(first);
+    }
+    return QCoreApplication::translate("yanchuan::StatisticsWindow", "missing %1 draws: %2 to %3")
+        .arg(gap.missing)
+        .arg(first, QString::fromStdString(PeriodText(kind, gap.last)));
+}
+
 TrendModel::TrendModel(QObject* parent)
     : QAbstractTableModel(parent)
 { }
 
-void TrendModel::SetDraws(LotteryKind kind, std::vector<HistoryDraw> draws)
+void TrendModel::SetDraws(LotteryKind kind, std::vector<HistoryDraw> draws, std::vector<DrawGap> gaps)
 {
     beginResetModel();
     m_kind = kind;
     m_numbers = NumbersOf(kind);
     m_positions = NumberCount(kind);
     m_draws = std::move(draws);
+    m_gaps = std::move(gaps);
     m_periods.clear();
-    m_periods.reserve(m_draws.size());
-    for (const HistoryDraw& draw : m_draws) {
-        m_periods.push_back(QString::fromStdString(PeriodText(kind, draw.key)));
+    m_periods.reserve(m_draws.size() + m_gaps.size());
+    m_rows.clear();
+    m_rows.reserve(m_draws.size() + m_gaps.size());
+    m_gapRows.clear();
+    std::size_t nextGap = 0;
+    for (std::size_t i = 0; i < m_draws.size(); ++i) {
+        // A gap stands before the first draw after it.
+        if (nextGap < m_gaps.size() && m_gaps[nextGap].first < m_draws[i].key) {
+            m_gapRows.push_back(static_cast<int>(m_rows.size()));
+            m_rows.push_back(-1 - static_cast<std::int64_t>(nextGap));
+            m_periods.push_back(GapText(kind, m_gaps[nextGap]));
+            ++nextGap;
+        }
+        m_rows.push_back(static_cast<std::int64_t>(i));
+        m_periods.push_back(QString::fromStdString(PeriodText(kind, m_draws[i].key)));
     }
     const std::size_t width = m_positions * static_cast<std::size_t>(m_numbers.count);
     m_omission.assign(m_draws.size() * width, 0);
@@ -60,7 +88,7 @@ void TrendModel::SetDraws(LotteryKind kind, std::vector<HistoryDraw> draws)
 
 int TrendModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(m_draws.size());
+    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
 }
 
 int TrendModel::columnCount(const QModelIndex& parent) const
@@ -78,10 +106,28 @@ QVariant TrendModel::data(const QModelIndex& index, int role) const
     if (!index.isValid()) {
         return {};
     }
-    const auto row = static_cast<std::size_t>(index.row());
+    const std::int64_t shown = m_rows[static_cast<std::size_t>(index.row())];
+    if (shown < 0) {
+        const DrawGap& gap = m_gaps[static_cast<std::size_t>(-1 - shown)];
+        switch (role) {
+        case Qt::DisplayRole:
+            return index.column() == 0 ? m_periods[static_cast<std::size_t>(index.row())] : QVariant();
+        case Qt::BackgroundRole:
+            return QBrush(QColor(kGapShade));
+        case Qt::ForegroundRole:
+            return QBrush(QColor(kGapText));
+        case Qt::TextAlignmentRole:
+            return int(Qt::AlignCenter);
+        case kGapRole:
+            return static_cast<qlonglong>(gap.missing);
+        default:
+            return {};
+        }
+    }
+    const auto row = static_cast<std::size_t>(shown);
     if (index.column() == 0) {
         if (role == Qt::DisplayRole) {
-            return m_periods[row];
+            return m_periods[static_cast<std::size_t>(index.row())];
         }
         if (role == Qt::TextAlignmentRole) {
             return int(Qt::AlignCenter);

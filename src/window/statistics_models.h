@@ -1,8 +1,9 @@
 #pragma once
 
 #include "base/lottery.h"
-#include "history/draw_rules.h"
+#include "history/draw_gaps.h"
 #include "history/trend.h"
+#include "model/draw_rules.h"
 
 #include <QAbstractTableModel>
 #include <QString>
@@ -16,17 +17,28 @@ namespace yanchuan {
 // The positions' names: 万千百十个, or 1 to 10 for Pk10's places.
 QString PositionName(LotteryKind kind, std::size_t position);
 
+// "missing 3 draws: 20261212-0457 to 20261212-0459", or "missing 1 draw: ...".
+QString GapText(LotteryKind kind, const DrawGap& gap);
+
 // The trend chart: one row a draw, oldest first, so the newest is at the
 // bottom; column 0 the period, then one band a position with a column a
 // number. The drawn number's cell shows it on its band's colour; the others
-// show, faintly, the draws since the number last came at the position.
+// show, faintly, the stored draws since the number last came at the position.
+// Where periods are missing between two draws, a grey row between them says
+// how many (its cells answer kGapRole with the count), so that the chart does
+// not run across them as if the draws were consecutive.
 class TrendModel final : public QAbstractTableModel {
     Q_OBJECT
 
 public:
+    static constexpr int kGapRole = Qt::UserRole + 1;
+
     explicit TrendModel(QObject* parent = nullptr);
 
-    void SetDraws(LotteryKind kind, std::vector<HistoryDraw> inPeriodOrder);
+    // The gaps are those among the draws, oldest first.
+    void SetDraws(LotteryKind kind, std::vector<HistoryDraw> inPeriodOrder, std::vector<DrawGap> gaps);
+    // The rows that stand for gaps, for the view to span across.
+    const std::vector<int>& GapRows() const { return m_gapRows; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -41,6 +53,10 @@ private:
     NumberSpan m_numbers;
     std::size_t m_positions = 5;
     std::vector<HistoryDraw> m_draws;
+    std::vector<DrawGap> m_gaps;
+    // What each row shows: a draw's index in m_draws, or -1 - a gap's index in m_gaps.
+    std::vector<std::int64_t> m_rows;
+    std::vector<int> m_gapRows;
     std::vector<QString> m_periods;
     // The omission at each row and band column, row by row.
     std::vector<std::uint16_t> m_omission;

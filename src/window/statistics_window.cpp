@@ -24,10 +24,12 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QMetaObject>
+#include <QPainter>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalBlocker>
 #include <QStandardPaths>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
@@ -57,6 +59,9 @@ constexpr int kTrendRowHeight = 18;
 // Room around a period's text in its column.
 constexpr int kTrendPeriodPadding = 12;
 constexpr int kWorkerNice = 10;
+// The gaps named one a line above the tabs, the newest first; the rest are
+// counted in one line after them (each one has its band in the trend).
+constexpr std::size_t kListedGaps = 3;
 
 // Where the range and the tab shown are kept between openings: a file of the
 // window's own beside the program's settings.
@@ -165,6 +170,12 @@ StatisticsWindow::StatisticsWindow(Desk& desk, LotteryKind kind, QWidget* parent
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(BuildBar());
+    m_gaps = new QLabel(this);
+    m_gaps->setObjectName(QStringLiteral("statistics_gaps"));
+    m_gaps->setTextFormat(Qt::PlainText);
+    m_gaps->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_gaps->hide();
+    layout->addWidget(m_gaps);
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("statistics_tabs"));
     m_tabs->addTab(BuildTrendTab(), tr("Trend"));
@@ -237,6 +248,30 @@ QLabel* StatisticsWindow::NewVerdict(const char* name, QWidget* parent)
     return verdict;
 }
 
+namespace {
+
+// A trend cell is its brush and its figure: painting just those, rather than
+// the style's whole item (focus, icon, check, elision), keeps the thousands of
+// cells an update repaints cheap on the window's thread.
+class TrendCellDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        if (const QVariant background = index.data(Qt::BackgroundRole); background.canConvert<QBrush>()) {
+            painter->fillRect(option.rect, background.value<QBrush>());
+        }
+        const QVariant foreground = index.data(Qt::ForegroundRole);
+        painter->setPen(foreground.canConvert<QBrush>() ? foreground.value<QBrush>().color()
+                                                        : option.palette.color(QPalette::Text));
+        painter->setFont(option.font);
+        painter->drawText(option.rect, Qt::AlignCenter, index.data(Qt::DisplayRole).toString());
+    }
+};
+
+} // namespace
+
 QWidget* StatisticsWindow::BuildTrendTab()
 {
     auto* trend = new QWidget(this);
@@ -245,6 +280,7 @@ QWidget* StatisticsWindow::BuildTrendTab()
     m_trend = new QTableView(trend);
     m_trend->setObjectName(QStringLiteral("statistics_trend"));
     m_trend->setModel(m_trendModel);
+    m_trend->setItemDelegate(new TrendCellDelegate(m_trend));
     QFont small = m_trend->font();
     small.setPixelSize(kTrendPixelSize);
     m_trend->setFont(small);
@@ -263,8 +299,9 @@ QWidget* StatisticsWindow::BuildTrendTab()
     m_trend->setTextElideMode(Qt::ElideNone);
     trendLayout->addWidget(m_trend, 1);
     QLabel* verdict = NewVerdict("statistics_verdict_trend", trend);
-    verdict->setText(tr("The draws as they came: a pattern seen here is not evidence unless the Frequency and "
-                        "Randomness tabs show it."));
+    verdict->setText(tr("The draws as they came, each stretch of missing periods a grey row with its count; the "
+                        "grey figures count stored draws. A pattern seen here is not evidence unless the Frequency "
+                        "and Randomness tabs show it."));
     trendLayout->addWidget(verdict);
     return trend;
 }
@@ -277,7 +314,7 @@ QWidget* StatisticsWindow::BuildOmissionTab()
     m_currentModel = new OmissionModel(OmissionModel::Figure::Current, this);
     m_longestModel = new OmissionModel(OmissionModel::Figure::Longest, this);
     for (auto [model, name, title] :
-        {std::tuple {m_currentModel, "statistics_omission", tr("Current omission (draws since it last came)")},
+        {std::tuple {m_currentModel, "statistics_omission", tr("Current omission (stored draws since it last came)")},
             std::tuple {m_longestModel, "statistics_longest_gap", tr("Longest omission")}}) {
         auto* column = new QVBoxLayout;
         auto* view = new QTableView(omission);
@@ -295,9 +332,8 @@ QWidget* StatisticsWindow::BuildOmissionTab()
         tables->addLayout(column, 1);
     }
     omissionLayout->addLayout(tables, 1);
-    QLabel* verdict = NewVerdict("statistics_verdict_omission", omission);
-    verdict->setText(tr("A fair draw has no memory: a long omission does not make a number due."));
-    omissionLayout->addWidget(verdict);
+    m_omissionVerdict = NewVerdict("statistics_verdict_omission", omission);
+    omissionLayout->addWidget(m_omissionVerdict);
     return omission;
 }
 
@@ -455,18 +491,24 @@ void StatisticsWindow::Show(StatisticsReport report)
     m_status->setText(report.error.empty()
             ? tr("%1 draws").arg(report.shown.size())
             : tr("cannot read the history: %1").arg(QString::fromStdString(report.error)));
-    m_trendModel->SetDraws(report.kind, report.shown);
+    m_trendModel->SetDraws(report.kind, report.shown, report.gaps);
     const QString widest
         = report.shown.empty() ? QString() : QString::fromStdString(PeriodText(report.kind, report.shown.back().key));
     m_trend->setColumnWidth(0, m_trend->fontMetrics().horizontalAdvance(widest) + kTrendPeriodPadding);
+    // A gap's row is one band across the chart, its text over all of it.
+    m_trend->clearSpans();
+    for (const int row : m_trendModel->GapRows()) {
+        m_trend->setSpan(row, 0, 1, m_trendModel->columnCount());
+    }
     m_trend->scrollToBottom();
+    ShowGaps(report);
     m_currentModel->SetStatistics(report.statistics);
     m_longestModel->SetStatistics(report.statistics);
     // The axes' names: PK10's rows are places, the others' positions.
     const QString axes
         = report.kind == LotteryKind::Pk10 ? tr("rows: place, columns: number") : tr("rows: position, columns: number");
     findChild<QLabel*>(QStringLiteral("statistics_omission_title"))
-        ->setText(tr("Current omission (draws since it last came)") + QStringLiteral(" — ") + axes);
+        ->setText(tr("Current omission (stored draws since it last came)") + QStringLiteral(" — ") + axes);
     findChild<QLabel*>(QStringLiteral("statistics_longest_gap_title"))
         ->setText(tr("Longest omission") + QStringLiteral(" — ") + axes);
     ShowFrequency(report);
@@ -475,6 +517,42 @@ void StatisticsWindow::Show(StatisticsReport report)
     m_report = std::move(report);
     m_lastShowMilliseconds = static_cast<double>(cost.nsecsElapsed()) / 1e6;
     emit reportShown();
+}
+
+void StatisticsWindow::ShowGaps(const StatisticsReport& report)
+{
+    const auto stored = static_cast<qlonglong>(report.shown.size());
+    const auto missing = static_cast<qlonglong>(MissingIn(report.gaps));
+    // The omission counts what the history holds: a missing draw was never
+    // seen, so it neither ends nor lengthens a number's absence.
+    m_omissionVerdict->setText(
+        (missing == 0 ? tr("Over %1 stored draws, none missing among them.").arg(stored)
+                      : tr("Over %1 stored draws, %2 missing among them: the omissions count stored draws only.")
+                            .arg(stored)
+                            .arg(missing))
+        + QLatin1Char(' ') + tr("A fair draw has no memory: a long omission does not make a number due."));
+    if (report.gaps.empty()) {
+        m_gaps->hide();
+        m_gaps->clear();
+        return;
+    }
+    QStringList lines;
+    for (auto gap = report.gaps.rbegin(); gap != report.gaps.rend() && lines.size() < qsizetype(kListedGaps); ++gap) {
+        lines << GapText(report.kind, *gap);
+    }
+    const auto unlisted = static_cast<qlonglong>(report.gaps.size()) - lines.size();
+    if (unlisted > 0) {
+        std::int64_t unlistedMissing = 0;
+        for (std::size_t i = 0; i < static_cast<std::size_t>(unlisted); ++i) {
+            unlistedMissing += report.gaps[i].missing;
+        }
+        lines << tr("earlier gaps: %1 more, %2 draws missing in them").arg(unlisted).arg(unlistedMissing);
+    }
+    m_gaps->setText(tr("%1 draws missing among these %2 stored draws (grey rows in the trend), newest first:")
+                        .arg(missing)
+                        .arg(stored)
+        + QLatin1Char('\n') + lines.join(QLatin1Char('\n')));
+    m_gaps->show();
 }
 
 void StatisticsWindow::ShowFrequency(const StatisticsReport& report)
@@ -527,19 +605,22 @@ void StatisticsWindow::ShowFrequency(const StatisticsReport& report)
     m_frequencyP->setText(lines);
 
     const Verdict verdict = VerdictOf(report.uniformHolm);
+    const auto missing = static_cast<qlonglong>(MissingIn(report.gaps));
     if (report.statistics.draws == 0) {
         m_frequencyVerdict->setText(tr("No draws to test yet."));
     } else if (!verdict.evidence) {
-        m_frequencyVerdict->setText(
-            tr("No evidence that any position is not uniform over these %1 draws (%2 tests, Holm-adjusted).")
-                .arg(report.statistics.draws)
-                .arg(verdict.tests));
+        m_frequencyVerdict->setText(tr("No evidence that any position is not uniform over these %1 stored draws, "
+                                       "%2 missing among them (%3 tests, Holm-adjusted).")
+                                        .arg(report.statistics.draws)
+                                        .arg(missing)
+                                        .arg(verdict.tests));
     } else {
         m_frequencyVerdict->setText(
-            tr("Evidence that %1 is not uniform over these %2 draws (Holm-adjusted p = %3 of %4 tests); it says "
-               "nothing of the next draw.")
+            tr("Evidence that %1 is not uniform over these %2 stored draws, %3 missing among them (Holm-adjusted "
+               "p = %4 of %5 tests); it says nothing of the next draw.")
                 .arg(PositionName(report.kind, verdict.smallest))
                 .arg(report.statistics.draws)
+                .arg(missing)
                 .arg(PText(verdict.smallestHolm))
                 .arg(verdict.tests));
     }

@@ -92,6 +92,7 @@ private:
     void Start();
     void Finished();
     void Show(StatisticsReport report);
+    void ShowGaps(const StatisticsReport& report);
     void ShowFrequency(const StatisticsReport& report);
     void ShowRandomness(const StatisticsReport& report);
     void ShowRecord(const StatisticsReport& report);
@@ -131,6 +132,8 @@ private:
     QLabel* m_recordVerdict;
     QChartView* m_rolling;
     QLabel* m_status;
+    QLabel* m_gaps;
+    QLabel* m_omissionVerdict;
 };
 
 } // namespace yanchuan

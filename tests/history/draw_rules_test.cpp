@@ -1,4 +1,4 @@
-#include "history/draw_rules.h"
+#include "model/draw_rules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 #include "desk/alert_watch.h"
 #include "desk/desk.h"
+#include "model/draw_rules.h"
 #include "support/reader_fakes.h"
 #include "support/real_time_fakes.h"
 
@@ -77,8 +78,8 @@ TEST(DrawClock, DueDrawsFollowTheDrawTimes)
     };
     for (const auto& c : cases) {
         const std::int64_t due = DueDraw(c.kind, c.now);
-        EXPECT_EQ(KeyOfDraw(c.kind, due), c.key) << KindName(c.kind);
-        EXPECT_EQ(DrawOfKey(c.kind, c.key), due) << KindName(c.kind);
+        EXPECT_EQ(PeriodAt(c.kind, due), c.key) << KindName(c.kind);
+        EXPECT_EQ(PeriodPlace(c.kind, c.key), due) << KindName(c.kind);
         EXPECT_EQ(DrawTimeOf(c.kind, due), c.drawn) << KindName(c.kind);
     }
     // Pk10: 09:07 to 23:57; at 08:00 the due draw is the day before's last.

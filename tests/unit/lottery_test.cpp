@@ -1,6 +1,6 @@
 #include "base/lottery.h"
 #include "forecast/last_two_kill.h"
-#include "history/draw_rules.h"
+#include "model/draw_rules.h"
 #include "readers/lottery_readers.h"
 #include "readers/offshore_reader.h"
 #include "support/forecast_fixture.h"

@@ -1,5 +1,5 @@
 #include "desk/desk.h"
-#include "desk/second_pacer.h"
+#include "qt/second_pacer.h"
 #include "support/reader_fakes.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "desk/sources_file.h"
 #include "readers/sources.h"
+#include "settings/sources_file.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 

@@ -1,5 +1,6 @@
-#include "desk/sources_file.h"
+#include "settings/sources_file.h"
 #include "window/fonts.h"
+#include "window/statistics_models.h"
 #include "window/translation.h"
 #include "window/window_controls.h"
 
@@ -131,6 +132,14 @@ private slots:
         for (const QString& text : ShownTexts(m_rig->Window())) {
             QVERIFY2(EnglishWords(text).isEmpty(), qPrintable(text));
         }
+    }
+
+    // The statistics window names a gap in the history the way the user reads it.
+    void aGapIsNamedInChinese()
+    {
+        QCOMPARE(GapText(LotteryKind::IndoOne, {202612120457, 202612120459, 3}),
+            QStringLiteral("缺 3 期：20261212-0457 至 20261212-0459"));
+        QCOMPARE(GapText(LotteryKind::Pk10, {504720, 504720, 1}), QStringLiteral("缺 1 期：504720"));
     }
 
     // The kill log's own menu is Qt's, in Qt's catalogue.

@@ -1,4 +1,4 @@
-#include "desk/sources_file.h"
+#include "settings/sources_file.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 #include "window/fonts.h"

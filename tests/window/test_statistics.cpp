@@ -101,6 +101,7 @@ StatisticsReport Expected(HistoryStore& store, LotteryKind kind, std::int64_t ra
     expected.kind = kind;
     const std::size_t shown = std::min<std::size_t>(all.size(), static_cast<std::size_t>(range));
     expected.shown.assign(all.end() - static_cast<std::ptrdiff_t>(shown), all.end());
+    expected.gaps = GapsAmong(kind, expected.shown);
     expected.statistics = ComputeStatistics(kind, expected.shown);
     expected.backtest = Backtest(kind, all);
     expected.forecasts = store.Totals(kind).Value();
@@ -386,6 +387,98 @@ private slots:
         QCOMPARE(again.findChild<QTabWidget*>(QStringLiteral("statistics_tabs"))->currentIndex(), 3);
     }
 
+    // Periods missing from the store are shown where they are missing, and
+    // the figures say they run over the stored draws only.
+    void aGapInTheHistoryIsShownNotBridged()
+    {
+        m_rig.reset();
+        HistoryStore store = std::move(HistoryStore::OpenInMemory().Value());
+        QVERIFY(store.Record(LotteryKind::IndoOne, SeededRows(LotteryKind::IndoOne, 202612120401, 56)).Ok());
+        QVERIFY(store.Record(LotteryKind::IndoOne, SeededRows(LotteryKind::IndoOne, 202612120460, 50)).Ok());
+        m_rig = std::make_unique<StatisticsRig>(m_fetch, std::move(store));
+        ShowPage(*m_rig, LotteryKind::IndoOne);
+        m_rig->Window().ShowStatistics();
+        StatisticsWindow* statistics = m_rig->Window().Statistics();
+        QTRY_VERIFY(statistics->Shown().has_value() && !statistics->Busy());
+        ExpectShown(*statistics, Expected(m_rig->Store(), LotteryKind::IndoOne, 100));
+        const QString named = QStringLiteral("missing 3 draws: 20261212-0457 to 20261212-0459");
+
+        // The trend's band between the draws on either side, across the chart.
+        auto* trend = statistics->findChild<QTableView*>(QStringLiteral("statistics_trend"));
+        QAbstractItemModel* model = trend->model();
+        QCOMPARE(model->rowCount(), 101);
+        int band = -1;
+        for (int row = 0; row < model->rowCount(); ++row) {
+            if (model->index(row, 1).data(TrendModel::kGapRole).isValid()) {
+                QCOMPARE(band, -1);
+                band = row;
+            }
+        }
+        QVERIFY(band > 0);
+        QCOMPARE(model->index(band, 7).data(TrendModel::kGapRole).toLongLong(), 3);
+        QCOMPARE(model->index(band, 0).data().toString(), named);
+        QCOMPARE(model->index(band - 1, 0).data().toString(), QStringLiteral("20261212-0456"));
+        QCOMPARE(model->index(band + 1, 0).data().toString(), QStringLiteral("20261212-0460"));
+        QCOMPARE(trend->columnSpan(band, 0), model->columnCount());
+        QCOMPARE(trend->columnSpan(band + 1, 0), 1);
+
+        // The window names the gap, and the figures their draws.
+        auto* gaps = statistics->findChild<QLabel*>(QStringLiteral("statistics_gaps"));
+        QVERIFY(gaps->isVisible());
+        QVERIFY2(gaps->text().contains(QStringLiteral("3 draws missing among these 100 stored draws"))
+                && gaps->text().endsWith(named),
+            qPrintable(gaps->text()));
+        for (const char* name : {"statistics_verdict_omission", "statistics_verdict_frequency"}) {
+            const QString verdict = statistics->findChild<QLabel*>(QString::fromLatin1(name))->text();
+            QVERIFY2(verdict.contains(QStringLiteral("100 stored draws, 3 missing among them")), qPrintable(verdict));
+        }
+        QVERIFY(statistics->findChild<QLabel*>(QStringLiteral("statistics_verdict_omission"))
+                    ->text()
+                    .contains(QStringLiteral("count stored draws only")));
+
+        // A shorter range past the gap has none to name.
+        statistics->findChild<QComboBox*>(QStringLiteral("statistics_range"))->setCurrentIndex(0);
+        QTRY_VERIFY(statistics->Shown()->range == 30 && !statistics->Busy());
+        QVERIFY(statistics->Shown()->gaps.empty());
+        QVERIFY(!gaps->isVisible());
+        QCOMPARE(model->rowCount(), 30);
+        QCOMPARE(trend->columnSpan(0, 0), 1);
+        QVERIFY(statistics->findChild<QLabel*>(QStringLiteral("statistics_verdict_omission"))
+                    ->text()
+                    .contains(QStringLiteral("Over 30 stored draws, none missing")));
+    }
+
+    // Each of many gaps has its band; the list names the newest and counts the rest.
+    void manyGapsAreListedNewestFirstAndCountedInFull()
+    {
+        m_rig.reset();
+        HistoryStore store = std::move(HistoryStore::OpenInMemory().Value());
+        // Eight runs of ten draws, each after a gap one period longer than the last.
+        PeriodKey first = 202612120001;
+        for (int run = 0; run < 8; ++run) {
+            QVERIFY(store.Record(LotteryKind::IndoOne, SeededRows(LotteryKind::IndoOne, first, 10)).Ok());
+            first += 10 + run + 1;
+        }
+        m_rig = std::make_unique<StatisticsRig>(m_fetch, std::move(store));
+        ShowPage(*m_rig, LotteryKind::IndoOne);
+        m_rig->Window().ShowStatistics();
+        StatisticsWindow* statistics = m_rig->Window().Statistics();
+        QTRY_VERIFY(statistics->Shown().has_value() && !statistics->Busy());
+        ExpectShown(*statistics, Expected(m_rig->Store(), LotteryKind::IndoOne, 100));
+        // Gaps of 1 to 7 periods, 28 in all.
+        QCOMPARE(statistics->Shown()->gaps.size(), std::size_t {7});
+        auto* trend = statistics->findChild<QTableView*>(QStringLiteral("statistics_trend"));
+        QCOMPARE(trend->model()->rowCount(), 87);
+        const QStringList lines
+            = statistics->findChild<QLabel*>(QStringLiteral("statistics_gaps"))->text().split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 5);
+        QCOMPARE(lines[0],
+            QStringLiteral("28 draws missing among these 80 stored draws (grey rows in the trend), newest first:"));
+        QVERIFY2(lines[1].startsWith(QStringLiteral("missing 7 draws: ")), qPrintable(lines[1]));
+        QVERIFY2(lines[3].startsWith(QStringLiteral("missing 5 draws: ")), qPrintable(lines[3]));
+        QCOMPARE(lines[4], QStringLiteral("earlier gaps: 4 more, 10 draws missing in them"));
+    }
+
     void rightClickOnEveryPageOffersItsStatistics()
     {
         auto* action = m_rig->Window().findChild<QAction*>(QStringLiteral("action_statistics"));
@@ -407,6 +500,7 @@ private:
     {
         const StatisticsReport& shown = *statistics.Shown();
         QCOMPARE(shown.shown, expected.shown);
+        QCOMPARE(shown.gaps, expected.gaps);
         QCOMPARE(shown.backtest.held, expected.backtest.held);
         QCOMPARE(shown.backtest.judged, expected.backtest.judged);
         QCOMPARE(shown.forecasts->held, expected.forecasts->held);
@@ -420,7 +514,8 @@ private:
         }
         // What the widgets show of it.
         auto* trend = statistics.findChild<QTableView*>(QStringLiteral("statistics_trend"));
-        const int rows = static_cast<int>(expected.shown.size());
+        // A row a draw, and one a gap between them.
+        const int rows = static_cast<int>(expected.shown.size() + expected.gaps.size());
         QCOMPARE(trend->model()->rowCount(), rows);
         QCOMPARE(trend->model()->index(rows - 1, 0).data().toString(),
             QString::fromStdString(PeriodText(expected.kind, expected.shown.back().key)));

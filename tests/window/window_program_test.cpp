@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 // The built yanchuan as a user starts it, with no display: it reads its
 // sources.ini, reports a bad line on stderr, and runs until it is ended; it
@@ -67,6 +68,22 @@ TEST(WindowProgram, KeepsTheHistoryInTheFileThatHistoryNames)
         = testing::Process({"yanchuan", {"--history"}, "", {"QT_QPA_PLATFORM=offscreen"}}).Wait(10s);
     EXPECT_NE(missing.status, 0);
     EXPECT_NE(missing.err.find("--history"), std::string::npos) << missing.err;
+}
+
+// A user asks a terminal what the program takes, or which version is
+// installed, where no display is: the window's platform is never needed.
+TEST(WindowProgram, AnswersHelpAndVersionWithoutADisplay)
+{
+    const std::vector<std::string> noDisplay = {"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM=xcb"};
+    for (const char* ask : {"--help", "-h"}) {
+        const testing::Finished help = testing::Process({"yanchuan", {ask}, "", noDisplay}).Wait(10s);
+        EXPECT_EQ(help.status, 0) << ask << help.err;
+        EXPECT_NE(help.out.find("--history <FILE>"), std::string::npos) << help.out;
+        EXPECT_NE(help.out.find("--version"), std::string::npos) << help.out;
+    }
+    const testing::Finished version = testing::Process({"yanchuan", {"--version"}, "", noDisplay}).Wait(10s);
+    EXPECT_EQ(version.status, 0) << version.err;
+    EXPECT_EQ(version.out.rfind("yanchuan ", 0), 0U) << version.out;
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 #include "qt/qt_event_pump.h"
 #include "qt/qt_timers.h"
 #include "support/fake_fetch.h"
-#include "window/main_window.h"
+#include "window/desk_window.h"
 
 #include <QString>
 
@@ -49,20 +49,16 @@ public:
     // A read that brings no page fetches again after `pause`; a test that
     // wants it to end at once passes none.
     WindowRig(PageFetch& fetch, Sources sources, std::chrono::milliseconds pause = kWatchedPendingPause)
-        : m_desk(fetch, m_clock, m_events, {std::move(sources), pause, nullptr, &m_timers})
-        , m_window(m_desk)
-    {
-        m_window.show();
-        m_desk.OnMainWindowCreated();
-    }
+        : m_window(fetch, m_clock, m_events, {std::move(sources), pause, nullptr, &m_timers})
+    { }
     WindowRig(const WindowRig&) = delete;
     WindowRig& operator=(const WindowRig&) = delete;
 
-    Desk& TheDesk() { return m_desk; }
+    Desk& TheDesk() { return m_window.TheDesk(); }
     FixedClock& TheClock() { return m_clock; }
-    MainWindow& Window() { return m_window; }
+    MainWindow& Window() { return m_window.Window(); }
 
-    template <typename T> T* Find(const QString& name) { return m_window.findChild<T*>(name); }
+    template <typename T> T* Find(const QString& name) { return Window().findChild<T*>(name); }
     // The object names of the form are UTF-8 literals.
     template <typename T> T* Find(const char* name) { return Find<T>(QString::fromUtf8(name)); }
 
@@ -70,8 +66,7 @@ private:
     QtEventPump m_events;
     QtTimers m_timers;
     FixedClock m_clock;
-    Desk m_desk;
-    MainWindow m_window;
+    DeskWindow m_window;
 };
 
 } // namespace yanchuan::testing

@@ -2,6 +2,7 @@
 #include "drawsim/draw_simulator.h"
 #include "drawsim/shared_time.h"
 #include "net/curl_page_fetch.h"
+#include "window/desk_window.h"
 #include "window/fonts.h"
 #include "window/main_window.h"
 #include "window/notifier.h"
@@ -79,20 +80,19 @@ int Run(const std::string& out, int page, QSize size, bool alerts)
     drawsim::SharedTime time(simulator);
     time.Set(drawsim::ToSimTime(kFrom));
     CurlPageFetch fetch;
-    Desk desk(fetch, time.DeskClock(), time, deskOptions);
-    MainWindow window(desk);
+    DeskWindow shown(fetch, time.DeskClock(), time, deskOptions);
+    Desk& desk = shown.TheDesk();
+    MainWindow& window = shown.Window();
     SilentNotifier notifier;
     window.SetNotifier(&notifier);
-    window.show();
     if (size.isValid()) {
         window.resize(size.expandedTo(window.minimumSize()));
     }
-    desk.OnMainWindowCreated();
 
     const SimTime end = drawsim::ToSimTime(kTo) + (alerts ? kOutage : 0);
     for (SimTime now = drawsim::ToSimTime(kFrom); now <= end; ++now) {
-        // Port 1 of the loopback refuses every connection.
-        // Its reads fetch again at once, holding no seconds that other rules need.
+        // Port 1 of the loopback refuses every connection; the failed reads
+        // fetch again at once, holding no seconds that other rules need.
         if (alerts && now == drawsim::ToSimTime(kTo)) {
             desk.SetHost(SourceId::Indo, "127.0.0.1:1");
             desk.SetPendingPause(std::chrono::milliseconds(0));

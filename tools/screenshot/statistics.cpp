@@ -3,8 +3,8 @@
 #include "drawsim/draw_book.h"
 #include "net/curl_page_fetch.h"
 #include "qt/qt_event_pump.h"
+#include "window/desk_window.h"
 #include "window/fonts.h"
-#include "window/main_window.h"
 #include "window/statistics_window.h"
 #include "window/translation.h"
 
@@ -60,10 +60,8 @@ int Run(const std::string& out, int page)
         QtEventPump events;
         CurlPageFetch fetch(events);
         FixedClock clock(kNow);
-        Desk desk(fetch, clock, events, {DefaultSources(), kWatchedPendingPause, &store});
-        MainWindow window(desk);
-        window.show();
-        desk.OnMainWindowCreated();
+        DeskWindow shown(fetch, clock, events, {DefaultSources(), kWatchedPendingPause, &store});
+        MainWindow& window = shown.Window();
         window.findChild<QTabWidget*>(QStringLiteral("高级选择夹1"))->setCurrentIndex(page);
         window.ShowStatistics();
         StatisticsWindow* statistics = window.Statistics();

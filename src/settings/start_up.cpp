@@ -1,7 +1,7 @@
-#include "desk/start_up.h"
+#include "settings/start_up.h"
 
-#include "desk/history_file.h"
-#include "desk/sources_file.h"
+#include "settings/history_file.h"
+#include "settings/sources_file.h"
 
 namespace yanchuan {
 

@@ -49,6 +49,15 @@ std::size_t NumberCount(LotteryKind kind);
 // period 1 of the next day after the day's last.
 PeriodKey NextPeriod(LotteryKind kind, PeriodKey key);
 
+// A period's place in its lottery's whole sequence of periods, so that the
+// periods between two keys are a subtraction: consecutive periods have
+// consecutive places, across the day's end too. Pk10's running number is its
+// own place; a dated period counts the days since 1970-01-01 times the
+// periods of a day, plus its number within the day less one.
+std::int64_t PeriodPlace(LotteryKind kind, PeriodKey key);
+// The period at that place: PeriodAt(kind, PeriodPlace(kind, key)) == key.
+PeriodKey PeriodAt(LotteryKind kind, std::int64_t place);
+
 // The row's texts again, from the draw: column 1's period, the number cells
 // ("7", or "07" for Pk10), and the kept column where the lottery has one.
 std::string PeriodText(LotteryKind kind, PeriodKey key);

@@ -1,21 +1,12 @@
-#include "desk/history_file.h"
+#include "settings/history_file.h"
 
-#include <cstdlib>
+#include "settings/user_folders.h"
+
 #include <string_view>
 
 namespace yanchuan {
 
-std::string HistoryFilePath()
-{
-    constexpr std::string_view kFile = "/yanchuan/history.sqlite3";
-    if (const char* data = std::getenv("XDG_DATA_HOME"); data != nullptr && *data != '\0') {
-        return std::string(data) + std::string(kFile);
-    }
-    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
-        return std::string(home) + "/.local/share" + std::string(kFile);
-    }
-    return {};
-}
+std::string HistoryFilePath() { return UserFilePath(UserFolder::Data, "history.sqlite3"); }
 
 DbResult<HistoryStore> OpenHistoryFile(const std::string& file)
 {

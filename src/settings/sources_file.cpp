@@ -1,12 +1,12 @@
-#include "desk/sources_file.h"
+#include "settings/sources_file.h"
 
 #include "base/line_reader.h"
 #include "base/messages.h"
+#include "settings/user_folders.h"
 
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -238,18 +238,7 @@ void LoadSection(const std::string& path, const std::function<void(const std::st
 
 } // namespace
 
-std::string SourcesFilePath()
-{
-    constexpr std::string_view kFile = "/yanchuan/sources.ini";
-    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config != nullptr && *config != '\0') {
-        return std::string(config) + std::string(kFile);
-    }
-    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
-        return std::string(home) + "/.config" + std::string(kFile);
-    }
-    // Without a home there is no file to read, and the defaults apply.
-    return {};
-}
+std::string SourcesFilePath() { return UserFilePath(UserFolder::Config, "sources.ini"); }
 
 Sources LoadSources(const std::string& path, const std::function<void(const std::string&)>& message)
 {

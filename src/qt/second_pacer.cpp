@@ -1,4 +1,4 @@
-#include "desk/second_pacer.h"
+#include "qt/second_pacer.h"
 
 namespace yanchuan {
 

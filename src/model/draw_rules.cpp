@@ -1,4 +1,4 @@
-#include "history/draw_rules.h"
+#include "model/draw_rules.h"
 
 #include <algorithm>
 #include <chrono>
@@ -43,6 +43,10 @@ constexpr bool InKindOrder()
 static_assert(InKindOrder(), "ShapeOf indexes the table by LotteryKind");
 
 const DrawShape& ShapeOf(LotteryKind kind) { return kShapes[IndexOf(kind)]; }
+
+// The periods of the lottery's day, 0 where the number runs on from day to
+// day: all the period sequence needs to know of a lottery.
+int PeriodsOfDay(LotteryKind kind) { return LotteryOf(kind).lastOfDay; }
 
 constexpr PeriodKey kDayScale = 10000;
 // A Chongqing YYMMDD is a date of this century.
@@ -217,15 +221,38 @@ RowCheck CheckDrawRow(LotteryKind kind, std::span<const std::string> cells)
 
 PeriodKey NextPeriod(LotteryKind kind, PeriodKey key)
 {
-    const Lottery& shape = LotteryOf(kind);
-    if (shape.lastOfDay == 0 || key % kDayScale < shape.lastOfDay) {
+    // Within the day a step of the key: the backtest takes one a draw.
+    const int perDay = PeriodsOfDay(kind);
+    if (perDay == 0 || key % kDayScale < perDay) {
         return key + 1;
     }
+    return PeriodAt(kind, PeriodPlace(kind, key) + 1);
+}
+
+std::int64_t PeriodPlace(LotteryKind kind, PeriodKey key)
+{
+    const int perDay = PeriodsOfDay(kind);
+    if (perDay == 0) {
+        return key;
+    }
     using namespace std::chrono;
-    const year_month_day next {sys_days {DateOf(key / kDayScale)} + days {1}};
-    const PeriodKey yyyymmdd = static_cast<int>(next.year()) * 10000 + static_cast<unsigned>(next.month()) * 100
-        + static_cast<unsigned>(next.day());
-    return yyyymmdd * kDayScale + 1;
+    const std::int64_t dayCount = sys_days {DateOf(key / kDayScale)}.time_since_epoch().count();
+    return dayCount * perDay + key % kDayScale - 1;
+}
+
+PeriodKey PeriodAt(LotteryKind kind, std::int64_t place)
+{
+    const int perDay = PeriodsOfDay(kind);
+    if (perDay == 0) {
+        return place;
+    }
+    using namespace std::chrono;
+    // Every period a history keeps is of this century, so the place is positive.
+    const std::int64_t dayCount = place / perDay;
+    const year_month_day date {sys_days {days {dayCount}}};
+    const PeriodKey yyyymmdd = static_cast<int>(date.year()) * 10000 + static_cast<unsigned>(date.month()) * 100
+        + static_cast<unsigned>(date.day());
+    return yyyymmdd * kDayScale + place % perDay + 1;
 }
 
 std::string PeriodText(LotteryKind kind, PeriodKey key)
