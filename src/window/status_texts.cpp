@@ -47,7 +47,12 @@ QString StatusTexts::Outcome(const FetchOutcome& outcome)
     case FetchOutcome::Status::Failed:
         break;
     }
-    const QString detail = QString::fromStdString(outcome.detail);
+    // The client's own words are English and technical: the user reads the
+    // cause in their language, and the words stay in the tooltip and the
+    // source panel.
+    const QString detail = outcome.cause == FetchOutcome::Cause::None || outcome.cause == FetchOutcome::Cause::Other
+        ? QString::fromStdString(outcome.detail)
+        : Problem(outcome);
     return outcome.bytes > 0 ? tr("failed: %1, %2 read").arg(detail, size) : tr("failed: %1").arg(detail);
 }
 

@@ -35,6 +35,13 @@ private slots:
             QCOMPARE(StatusTexts::Outcome(c.outcome).toStdString(), DescribeOutcome(c.outcome));
         }
         QCOMPARE(StatusTexts::SourceName(SourceId::Chongqing), QStringLiteral("chongqing"));
+
+        // A failure whose cause is known reads as the cause, in the user's
+        // words rather than the client's.
+        FetchOutcome unknownHost {"", Status::Failed, 0, 0, 0ms, "Could not resolve host: x.test"};
+        unknownHost.cause = FetchOutcome::Cause::HostNotFound;
+        QCOMPARE(StatusTexts::Outcome(unknownHost), QStringLiteral("failed: ") + StatusTexts::Problem(unknownHost));
+        QVERIFY(!StatusTexts::Outcome(unknownHost).contains(QStringLiteral("resolve")));
     }
 
     // What a tooltip shows of a text is what a rich-text document makes of it
