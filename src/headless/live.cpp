@@ -1,5 +1,6 @@
 #include "headless/live.h"
 
+#include "base/messages.h"
 #include "codec/gbk_codec.h"
 #include "headless/escape.h"
 #include "net/curl_page_fetch.h"
@@ -15,6 +16,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <poll.h>
@@ -256,6 +258,18 @@ int RunLive(const StartUp& start, bool raw)
     CurlPageFetch fetch(events, {}, &timers);
     DeskOptions options = start.options;
     options.timers = &timers;
+    // Without a settings file the hosts are the draw simulator's defaults on
+    // this machine: said once, so that nobody takes its draws for real ones.
+    const std::string settings = SourcesFilePath();
+    if (std::error_code error; !settings.empty() && !std::filesystem::exists(settings, error)) {
+        std::string hosts;
+        for (const SourceId source : kAllSources) {
+            hosts += (hosts.empty() ? "" : ", ") + DefaultSources().Host(source);
+        }
+        std::cerr << "yanchuan-headless: no settings file at " << PrintableText(settings)
+                  << ": reading the draw simulator's default hosts (" << hosts
+                  << "); give the results services' hosts in its [sources] section" << std::endl;
+    }
     // Alerts are live mode's alone: a script's output stays as it was.
     options.alerts
         = LoadAlerts(SourcesFilePath(), [](const std::string& problem) { std::cerr << problem << std::endl; });

@@ -897,6 +897,23 @@ TEST(HeadlessLive, SignalDuringAStalledFetchEndsAtOnce)
     EXPECT_EQ(run.err.find(opening, 1), std::string::npos) << run.err;
 }
 
+// A user who starts live mode with no settings file is told, once, that the
+// hosts read are the draw simulator's defaults, not a real results service.
+TEST(HeadlessLive, WithoutASettingsFileSaysOnceThatTheSimulatorsHostsAreRead)
+{
+    const TempDir config;
+    testing::Process live(Command {"yanchuan-headless", {}, "",
+        {"XDG_CONFIG_HOME=" + config.Path().string(), "XDG_DATA_HOME=" + config.Path().string()}});
+    ASSERT_TRUE(live.Started());
+    ASSERT_TRUE(live.WaitForOutput("table IndoOne 0\t", 60s));
+    live.Signal(SIGTERM);
+    const Finished run = live.Wait(10s);
+    const std::string told = "yanchuan-headless: no settings file at " + config.Path().string()
+        + "/yanchuan/sources.ini: reading the draw simulator's default hosts (127.0.0.1:";
+    EXPECT_TRUE(run.err.starts_with(told)) << run.err;
+    EXPECT_EQ(run.err.find("no settings file", told.size()), std::string::npos) << run.err;
+}
+
 // Output that can no longer be written ends the program with a message and a
 // status that says so: a pipe whose reader has gone (even when no line is
 // due for minutes), and a full device.
