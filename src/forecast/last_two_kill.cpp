@@ -1,6 +1,7 @@
 #include "forecast/last_two_kill.h"
 
 #include "base/gbk_texts.h"
+#include "rules/forecast_rules.h"
 
 #include <array>
 #include <string>
@@ -54,8 +55,7 @@ void AnalyseLastTwo(const LastTwoProfile& P, const DrawTable& table, KillLog& lo
     for (Int i = 0; i < 5; ++i) {
         d[i] = AsInteger(ToNumber(table.CellText(r, 2 + i)));
     }
-    const double sum = static_cast<double>(d[0]) + d[1] + d[2] + d[3] + d[4];
-    const Text f = IntToText(IntegerPart(sum / 5));
+    const Text f = IntToText(LastTwoKillDigit(d));
 
     const Text& L = log.KillLogText();
     if (!L.empty()) {

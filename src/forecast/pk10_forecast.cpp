@@ -1,6 +1,7 @@
 #include "forecast/pk10_forecast.h"
 
 #include "base/gbk_texts.h"
+#include "rules/forecast_rules.h"
 
 #include <array>
 
@@ -39,17 +40,8 @@ void AnalysePk10(const DrawTable& table, KillLog& log, const ForecastContext& co
         }
     }
 
-    double S = 0;
-    for (const Int value : place) {
-        S += static_cast<double>(value);
-    }
-    // Places that sum to 0 leave no divisor: the remainder counts as 0.
-    Int U = 0;
-    if (S != 0) {
-        const Int v = AsInteger(Remainder(3949, S));
-        U = AsInteger(AbsoluteValue(Remainder(static_cast<double>(v), 10)));
-    }
-    const Text f = U == 0 ? Text("10 ") : JoinTexts(RightText(JoinTexts("0", IntToText(U)), 2), " ");
+    const Int U = Pk10Number(place);
+    const Text f = JoinTexts(RightText(JoinTexts("0", IntToText(U)), 2), " ");
 
     const double next = static_cast<double>(P) + 1;
     log.AppendKillLogText(

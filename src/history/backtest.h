@@ -2,6 +2,7 @@
 
 #include "base/lottery.h"
 #include "history/draw_rules.h"
+#include "rules/forecast_rules.h"
 
 #include <cstdint>
 #include <span>
@@ -34,11 +35,6 @@ BacktestResult Backtest(
 // `seed`, so that the same seed gives the same figures everywhere.
 BacktestResult ControlBacktest(LotteryKind kind, std::span<const HistoryDraw> inPeriodOrder, std::uint64_t seed,
     std::vector<bool>* judgements = nullptr);
-
-// How often the rule holds by pure chance: a killed digit misses two positions
-// of a fair draw 0.9 * 0.9 of the time; a PK10 number misses six places of ten
-// in both of two draws 0.4 * 0.4 of the time.
-double ChanceOf(LotteryKind kind);
 
 // "backtest KIND judged=N held=H failed=F rate=R chance=C low=L high=U p=P
 // longest_failed_run=K": the rate and its 95% Wilson interval to 4 decimals,
