@@ -57,31 +57,33 @@ HistoryStore OpenOrExit(const std::filesystem::path& file)
 }
 
 // The lottery's draws of `days` days from 2026-01-01, recorded a day at a
-// time; with `forecasts`, a forecast made on each draw and closed by the next,
-// as a year of the schedule's analyses leaves them.
+// time; with `forecasts`, a forecast made on each draw of the next one, kept
+// before that draw and judged by it, as a year of the schedule's analyses
+// leaves them.
 void Fill(HistoryStore& store, const DrawBook& book, LotteryKind kind, std::int64_t days, bool forecasts)
 {
     for (std::int64_t day = kFirstDay; day < kFirstDay + days; ++day) {
         Rows rows;
-        std::vector<ForecastStep> steps;
         for (int period = 1; period <= DrawsPerDay(kind); ++period) {
             const Draw draw = book.At(kind, day, period);
             rows.push_back(Cells(draw));
-            if (forecasts) {
-                const ForecastOutcome close = period % 100 < 81 ? ForecastOutcome::Held : ForecastOutcome::Failed;
-                steps.push_back({close, {}, {}});
-                steps.push_back({std::nullopt, PeriodText(draw) + " \xC9\xB1 4,4", "2026-01-01 00:00:05"});
+            const std::optional<PeriodKey> key = PeriodKeyOf(kind, PeriodText(draw));
+            if (forecasts && key) {
+                const PeriodKey next = NextPeriod(kind, *key);
+                const std::vector<PeriodKey> targets = RuleOf(kind) == ForecastRule::Pk10Places
+                    ? std::vector {next, NextPeriod(kind, next)}
+                    : std::vector {next};
+                if (!store.RecordForecast(kind, {"2026-01-01 00:00:05", *key, targets, period % 10, "line"}).Ok()) {
+                    std::fprintf(stderr, "history_bench: cannot fill the forecasts of %s\n",
+                        std::string(KindName(kind)).c_str());
+                    std::exit(2);
+                }
             }
         }
         if (!store.Record(kind, rows).Ok()) {
             std::fprintf(stderr, "history_bench: cannot fill %s\n", std::string(KindName(kind)).c_str());
             std::exit(2);
         }
-        store.QueueForecasts(kind, std::move(steps));
-    }
-    if (!store.TakeForecastFailures().empty() || !store.CountOutcomes(kind).Ok()) {
-        std::fprintf(stderr, "history_bench: cannot fill the forecasts of %s\n", std::string(KindName(kind)).c_str());
-        std::exit(2);
     }
 }
 
@@ -211,7 +213,7 @@ void BM_StartUp(benchmark::State& state)
         const auto start = std::chrono::steady_clock::now();
         StartUp startUp = ReadStartUp("history_bench", file.string(), kWatchedPendingPause, [](const std::string&) {});
         const Desk desk(fetch, clock, events, startUp.options);
-        benchmark::DoNotOptimize(desk.AllTime(LotteryKind::IndoOne));
+        benchmark::DoNotOptimize(desk.HistoryRecord(LotteryKind::IndoOne));
         fastest = std::min(fastest, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
 }

@@ -7,14 +7,14 @@
 
 namespace yanchuan {
 
-void AnalysePk10(const DrawTable& table, KillLog& log, const ForecastContext& context)
+std::optional<MadeForecast> AnalysePk10(const DrawTable& table, KillLog& log, const ForecastContext& context)
 {
     context.events.ProcessEvents();
     const Int r = table.CurrentRow();
     const Int P = AsInteger(ToNumber(table.CellText(r, 1)));
     if (P == 0) {
         AskToReadFirst(LotteryKind::Pk10, log, context);
-        return;
+        return std::nullopt;
     }
 
     // Places 3 to 8 stand in columns 4 to 9.
@@ -44,8 +44,10 @@ void AnalysePk10(const DrawTable& table, KillLog& log, const ForecastContext& co
     const Text f = JoinTexts(RightText(JoinTexts("0", IntToText(U)), 2), " ");
 
     const double next = static_cast<double>(P) + 1;
-    log.AppendKillLogText(
-        JoinTexts(gbk::kPk10LineStart, RealToText(next), "--", RealToText(next + 1), gbk::kPk10PeriodsEnd, f));
+    const Text first = RealToText(next);
+    const Text second = RealToText(next + 1);
+    log.AppendKillLogText(JoinTexts(gbk::kPk10LineStart, first, "--", second, gbk::kPk10PeriodsEnd, f));
+    return MadeForecast {r, {first, second}, U};
 }
 
 } // namespace yanchuan

@@ -3,7 +3,7 @@
 #include "desk/desk.h"
 #include "desk/start_up.h"
 #include "headless/reports.h"
-#include "model/forecast_record.h"
+#include "history/ledger.h"
 
 #include <array>
 #include <functional>
@@ -36,6 +36,10 @@ private:
     // Live mode runs its work side by side, each piece from the event loop:
     // work inside other work is a fault, told so that a soak can count it.
     void RanNested(int depth) override;
+    // The ledger's record, this session's and the whole history's, on stderr
+    // whenever it changes.
+    void RecordChanged(LotteryKind kind) override;
+    void PrintRecord(LotteryKind kind);
     void PrintRow(LotteryKind kind, Int row);
     void PrintLog(LotteryKind kind, std::string_view sign, std::string_view text);
     void CheckOutput();
@@ -47,6 +51,7 @@ private:
     bool m_lost = false;
     std::array<std::unique_ptr<TableWatch>, 6> m_tables;
     std::array<std::unique_ptr<LogWatch>, 6> m_logs;
+    std::array<Text, 6> m_described;
 };
 
 // Runs live mode on the desk's start-up until SIGINT or SIGTERM (status 0) or

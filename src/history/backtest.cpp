@@ -81,29 +81,20 @@ BacktestResult ControlBacktest(
         judgements);
 }
 
-std::string FormatBacktest(const BacktestResult& result)
+std::string RateFields(std::int64_t held, std::int64_t judged, double chance)
 {
-    const double chance = ChanceOf(result.kind);
     std::string rate = "-";
     std::string low = "-";
     std::string high = "-";
     std::string p = "-";
-    if (result.judged > 0) {
-        rate = FixedText(static_cast<double>(result.held) / static_cast<double>(result.judged), 4);
-        const Interval interval = WilsonInterval(result.held, result.judged);
+    if (judged > 0) {
+        rate = FixedText(static_cast<double>(held) / static_cast<double>(judged), 4);
+        const Interval interval = WilsonInterval(held, judged);
         low = FixedText(interval.low, 4);
         high = FixedText(interval.high, 4);
-        p = SignificantText(BinomialTestP(result.held, result.judged, chance), 3);
+        p = SignificantText(BinomialTestP(held, judged, chance), 3);
     }
-    return std::string("backtest ")
-        .append(KindName(result.kind))
-        .append(" judged=")
-        .append(std::to_string(result.judged))
-        .append(" held=")
-        .append(std::to_string(result.held))
-        .append(" failed=")
-        .append(std::to_string(result.failed))
-        .append(" rate=")
+    return std::string("rate=")
         .append(rate)
         .append(" chance=")
         .append(Shortest(chance))
@@ -112,7 +103,21 @@ std::string FormatBacktest(const BacktestResult& result)
         .append(" high=")
         .append(high)
         .append(" p=")
-        .append(p)
+        .append(p);
+}
+
+std::string FormatBacktest(const BacktestResult& result)
+{
+    return std::string("backtest ")
+        .append(KindName(result.kind))
+        .append(" judged=")
+        .append(std::to_string(result.judged))
+        .append(" held=")
+        .append(std::to_string(result.held))
+        .append(" failed=")
+        .append(std::to_string(result.failed))
+        .append(" ")
+        .append(RateFields(result.held, result.judged, ChanceOf(result.kind)))
         .append(" longest_failed_run=")
         .append(std::to_string(result.longestFailedRun));
 }

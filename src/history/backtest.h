@@ -43,4 +43,8 @@ BacktestResult ControlBacktest(LotteryKind kind, std::span<const HistoryDraw> in
 // a Qt front end sets from the environment.
 std::string FormatBacktest(const BacktestResult& result);
 
+// "rate=R chance=C low=L high=U p=P" of `held` in `judged` against `chance`,
+// as the backtest prints them; the record prints the same fields.
+std::string RateFields(std::int64_t held, std::int64_t judged, double chance);
+
 } // namespace yanchuan

@@ -112,6 +112,19 @@ std::string CheckDatedPeriod(const DrawShape& shape, std::string_view text, Peri
     return {};
 }
 
+// Column 1, or why it is none of the lottery's periods.
+std::string CheckPeriod(const DrawShape& shape, std::string_view text, PeriodKey& key)
+{
+    if (shape.dateDigits != 0) {
+        return CheckDatedPeriod(shape, text, key);
+    }
+    if (text.size() != static_cast<std::size_t>(shape.numberDigits) || !AllDigits(text)) {
+        return ColumnProblem(1, "a period of " + std::to_string(shape.numberDigits) + " digits");
+    }
+    key = DigitsValue(text);
+    return {};
+}
+
 std::string CheckDigits(std::span<const std::string> cells, HistoryDraw& draw)
 {
     for (std::size_t i = 0; i < 5; ++i) {
@@ -196,18 +209,9 @@ RowCheck CheckDrawRow(LotteryKind kind, std::span<const std::string> cells)
         check.problem = std::to_string(cells.size()) + " cells instead of " + std::to_string(shape.cells);
         return check;
     }
-    if (kind == LotteryKind::Pk10) {
-        if (cells[0].size() != 6 || !AllDigits(cells[0])) {
-            check.problem = ColumnProblem(1, "a period of 6 digits");
-            return check;
-        }
-        check.draw.key = DigitsValue(cells[0]);
-        check.problem = CheckPlaces(cells, check.draw);
-    } else {
-        check.problem = CheckDatedPeriod(shape, cells[0], check.draw.key);
-        if (check.problem.empty()) {
-            check.problem = CheckDigits(cells, check.draw);
-        }
+    check.problem = CheckPeriod(shape, cells[0], check.draw.key);
+    if (check.problem.empty()) {
+        check.problem = kind == LotteryKind::Pk10 ? CheckPlaces(cells, check.draw) : CheckDigits(cells, check.draw);
     }
     if (check.problem.empty() && !shape.timeForm.empty()) {
         check.problem = CheckDrawTime(shape, cells.back());
@@ -216,6 +220,15 @@ RowCheck CheckDrawRow(LotteryKind kind, std::span<const std::string> cells)
         }
     }
     return check;
+}
+
+std::optional<PeriodKey> PeriodKeyOf(LotteryKind kind, std::string_view column1)
+{
+    PeriodKey key = 0;
+    if (!CheckPeriod(ShapeOf(kind), column1, key).empty()) {
+        return std::nullopt;
+    }
+    return key;
 }
 
 PeriodKey NextPeriod(LotteryKind kind, PeriodKey key)

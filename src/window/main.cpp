@@ -60,7 +60,5 @@ int main(int argc, char** argv)
     MainWindow window(desk);
     window.show();
     desk.OnMainWindowCreated();
-    const int status = app.exec();
-    FinishHistory("yanchuan", start, [](const std::string& problem) { std::cerr << problem << '\n'; });
-    return status;
+    return app.exec();
 }
