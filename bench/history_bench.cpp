@@ -5,6 +5,7 @@
 #include "history/backtest.h"
 #include "history/history_store.h"
 #include "ratio_reporter.h"
+#include "readers/page_fetch.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,12 +15,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
-// The draw history on files the size that use gives them: recording one read,
-// the backtest over a million draws, the file's size per million draws, and
-// opening a year's history, and starting up with it, beside an empty one.
+// The draw history on files the size that use gives them: the window thread's
+// time for recording a read and its analysis on a year's history, recording
+// one read, the backtest over a million draws, the file's size per million
+// draws, and opening a year's history, and starting up with it, beside an
+// empty one.
 namespace {
 
 using namespace yanchuan;
@@ -31,6 +35,7 @@ constexpr std::int64_t kFirstDay = 20454; // 2026-01-01
 constexpr double kBacktestTargetSeconds = 1.0;
 constexpr double kStartUpMarginSeconds = 1.0;
 constexpr double kMegabytesPerMillionTarget = 120.0;
+constexpr double kReadAndAnalysisP99TargetSeconds = 1e-3;
 
 // The cells a reader writes for a draw, column 1 on.
 std::vector<std::string> Cells(const Draw& draw)
@@ -218,10 +223,64 @@ void BM_StartUp(benchmark::State& state)
     }
 }
 
+// The simulator's page of the lottery at a time, rendered afresh for each fetch.
+class SimulatorPage final : public PageFetch {
+public:
+    SimulatorPage(const DrawBook& book, LotteryKind kind, const FixedClock& clock)
+        : m_book(book)
+        , m_kind(kind)
+        , m_clock(clock)
+    { }
+    FetchedPage Fetch(std::string_view url) override
+    {
+        return WholePage(url, RenderPage(m_book, m_kind, ToSimTime(m_clock.CurrentTime()), 0));
+    }
+
+private:
+    const DrawBook& m_book;
+    LotteryKind m_kind;
+    const FixedClock& m_clock;
+};
+
+std::vector<double> g_readAndAnalysisSeconds;
+
+// What the window's thread does for a read and its analysis, with the year's
+// history in the file: the read's page parsed into the table, its draws
+// recorded (a new one each minute, which judges the forecast made on the one
+// before), and the analysis with its forecast kept in the ledger. Each read
+// and analysis is timed on its own, for the percentiles; the page is rendered
+// before the clock starts.
+void BM_ReadAndAnalysisOnAYear(benchmark::State& state)
+{
+    const DrawBook book(1);
+    FixedClock clock(ToDateTime((kFirstDay + 365) * kSecondsPerDay + 30));
+    SimulatorPage fetch(book, LotteryKind::IndoOne, clock);
+    NoEvents events;
+    StartUp startUp = ReadStartUp("history_bench", SharedFiles().year.string(), {}, [](const std::string& problem) {
+        std::fprintf(stderr, "%s\n", problem.c_str());
+        std::exit(2);
+    });
+    Desk desk(fetch, clock, events, startUp.options);
+    desk.OnMainWindowCreated();
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        desk.Read(LotteryKind::IndoOne);
+        desk.Analyse(LotteryKind::IndoOne);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        g_readAndAnalysisSeconds.push_back(seconds);
+        clock.Set(ToDateTime(ToSimTime(clock.CurrentTime()) + 60));
+    }
+    const std::optional<LedgerTally> whole = desk.HistoryRecord(LotteryKind::IndoOne);
+    state.counters["judged"] = whole ? static_cast<double>(whole->Judged()) : 0;
+}
+
 BENCHMARK(BM_BacktestMillion)->Unit(benchmark::kMillisecond)->MinTime(3);
 // Argument 0: an empty history; 1: a year of the six lotteries.
 BENCHMARK(BM_Open)->ArgName("year")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RecordRead)->Unit(benchmark::kMicrosecond);
+// Two days of IndoOne's minutes, each read bringing one new draw.
+BENCHMARK(BM_ReadAndAnalysisOnAYear)->Iterations(2880)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StartUp)->ArgName("year")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
@@ -241,6 +300,20 @@ int main(int argc, char** argv)
         std::printf(
             "file of a year of six lotteries: %.1f MB per million draws\n", SharedFiles().yearMegabytesPerMillion);
         met = met && fast && small;
+    }
+    if (!g_readAndAnalysisSeconds.empty()) {
+        std::vector<double>& times = g_readAndAnalysisSeconds;
+        std::ranges::sort(times);
+        const auto at = [&](double share) {
+            return times[std::min(
+                times.size() - 1, static_cast<std::size_t>(share * static_cast<double>(times.size())))];
+        };
+        const bool quick = at(0.99) < kReadAndAnalysisP99TargetSeconds;
+        std::printf("read and analysis on a year's history, the window's thread: median %.0f us, p99 %.0f us, "
+                    "longest %.0f us; p99 under %.0f ms: %s\n",
+            at(0.5) * 1e6, at(0.99) * 1e6, times.back() * 1e6, kReadAndAnalysisP99TargetSeconds * 1e3,
+            quick ? "yes" : "NO");
+        met = met && quick;
     }
     if (g_fastestStartUpSeconds.size() == 2) {
         const double margin = g_fastestStartUpSeconds[1] - g_fastestStartUpSeconds[0];

@@ -30,25 +30,6 @@ std::vector<std::vector<std::string>> DrawRows(const DrawTable& table)
     return rows;
 }
 
-bool ShowsRows(const DrawTable& table, const std::vector<std::vector<std::string>>& rows)
-{
-    if (rows.size() + 1 != static_cast<std::size_t>(table.RowCount())) {
-        return false;
-    }
-    for (Int r = 1; r < table.RowCount(); ++r) {
-        const std::vector<std::string>& cells = rows[static_cast<std::size_t>(r - 1)];
-        if (cells.size() + 1 != static_cast<std::size_t>(table.ColumnCount())) {
-            return false;
-        }
-        for (Int c = 1; c < table.ColumnCount(); ++c) {
-            if (table.CellText(r, c) != cells[static_cast<std::size_t>(c - 1)]) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
 } // namespace
 
 // The front end's fetch as one read sees it: each fetch's outcome goes to the
@@ -462,36 +443,26 @@ void Desk::RecordDraws(LotteryKind kind)
     if (!m_history) {
         return;
     }
-    const DrawTable& table = Table(kind);
-    RecordedTable& last = m_recorded[IndexOf(kind)];
-    // Many reads show the table the last one showed (a pending draw read
-    // again, a click): the store holds its draws already, and what its
-    // recording told holds still, so it is told again without a query.
-    if (!ShowsRows(table, last.rows)) {
-        std::vector<std::vector<std::string>> rows = DrawRows(table);
-        DbResult<Recorded> recorded = m_history->Record(kind, rows);
-        if (!recorded.Ok()) {
-            last = {};
-            // The history only ever speaks through messages: a failure to
-            // store leaves the read and the table as they are.
-            if (m_listener) {
-                m_listener->HistoryMessage(kind,
-                    "history: " + std::string(KindName(kind))
-                        + ": the draws of this read were not stored: " + recorded.Error().message);
-            }
-            return;
+    DbResult<Recorded> recorded = m_history->Record(kind, DrawRows(Table(kind)));
+    if (!recorded.Ok()) {
+        // The history only ever speaks through messages: a failure to store
+        // leaves the read and the table as they are.
+        if (m_listener) {
+            m_listener->HistoryMessage(kind,
+                "history: " + std::string(KindName(kind))
+                    + ": the draws of this read were not stored: " + recorded.Error().message);
         }
-        last = {std::move(rows), std::move(recorded.Value().changes)};
-        if (!recorded.Value().judged.empty()) {
-            m_ledger->Judged(kind, recorded.Value().judged);
-            if (m_listener) {
-                m_listener->RecordChanged(kind);
-            }
-        }
+        return;
     }
     if (m_listener) {
-        for (const DrawChange& change : last.changes) {
+        for (const DrawChange& change : recorded.Value().changes) {
             m_listener->HistoryMessage(kind, DescribeChange(change));
+        }
+    }
+    if (!recorded.Value().judged.empty()) {
+        m_ledger->Judged(kind, recorded.Value().judged);
+        if (m_listener) {
+            m_listener->RecordChanged(kind);
         }
     }
 }

@@ -157,12 +157,6 @@ private:
         std::optional<RunningRead> running;
         std::deque<WaitingRead> waiting;
     };
-    // A table's draw rows as the last read that recorded them left them, and
-    // the changed draws that recording told.
-    struct RecordedTable {
-        std::vector<std::vector<std::string>> rows;
-        std::vector<DrawChange> changes;
-    };
 
     bool RealTime() const { return m_timers != nullptr; }
     // Marks work that comes in from the event loop (a click, a tick, a
@@ -195,7 +189,6 @@ private:
     DrawTables m_tables;
     std::array<KillLog, 6> m_logs;
     std::unique_ptr<Ledger> m_ledger;
-    std::array<RecordedTable, 6> m_recorded;
     Text m_clockText;
     std::array<int, 6> m_readsRunning {};
     std::array<std::optional<DateTime>, 6> m_lastRefreshed {};

@@ -1,5 +1,6 @@
 #include "history/history_store.h"
 
+#include "history/checkpointer.h"
 #include "history/statistics.h"
 
 #include <algorithm>
@@ -406,8 +407,19 @@ struct HistoryStore::Connection {
         , statements(std::move(prepared))
     { }
 
+    // After each committed write transaction.
+    void Written()
+    {
+        if (checkpointer) {
+            checkpointer->Written();
+        }
+    }
+
     Database db;
     Statements statements;
+    // Declared last, so that it stops before the connection closes (whose
+    // close folds in what is left).
+    std::unique_ptr<Checkpointer> checkpointer;
 };
 
 HistoryStore::HistoryStore(std::unique_ptr<Connection> connection)
@@ -448,8 +460,14 @@ DbResult<HistoryStore> HistoryStore::Open(const std::filesystem::path& file)
         return Because("cannot use the history " + name, *problem);
     }
     DbResult<HistoryStore> store = Prepare(std::move(db.Value()));
-    if (store.Ok()) {
-        store.Value().m_file = file;
+    if (!store.Ok()) {
+        return store;
+    }
+    store.Value().m_file = file;
+    std::unique_ptr<Checkpointer> checkpointer = Checkpointer::Start(name);
+    // Without a connection of its own to checkpoint on, the writer's keeps doing it.
+    if (checkpointer && !store.Value().m_connection->db.Execute("PRAGMA wal_autocheckpoint = 0")) {
+        store.Value().m_connection->checkpointer = std::move(checkpointer);
     }
     return store;
 }
@@ -527,19 +545,8 @@ std::vector<HistoryDraw> WellFormedDraws(LotteryKind kind, std::span<const std::
 
 DbResult<Recorded> HistoryStore::Record(LotteryKind kind, std::span<const std::vector<std::string>> rows)
 {
-    std::vector<HistoryDraw> draws = WellFormedDraws(kind, rows);
+    const std::vector<HistoryDraw> draws = WellFormedDraws(kind, rows);
     Recorded recorded;
-    auto& known = m_known[IndexOf(kind)];
-    std::erase_if(draws, [&](const HistoryDraw& draw) {
-        const auto found = known.find(draw.key);
-        if (found == known.end()) {
-            return false;
-        }
-        HistoryDraw stored = draw;
-        stored.numbers = found->second;
-        TellChange(recorded, kind, std::move(stored), draw);
-        return true;
-    });
     if (draws.empty()) {
         return recorded;
     }
@@ -553,7 +560,7 @@ DbResult<Recorded> HistoryStore::Record(LotteryKind kind, std::span<const std::v
     if (const DbStatus error = transaction.Commit()) {
         return Because("cannot record the read", *error);
     }
-    Remember(kind, draws, recorded);
+    m_connection->Written();
     return recorded;
 }
 
@@ -583,23 +590,6 @@ DbStatus HistoryStore::StoreNew(LotteryKind kind, const std::vector<HistoryDraw>
         }
     }
     return std::nullopt;
-}
-
-void HistoryStore::Remember(LotteryKind kind, const std::vector<HistoryDraw>& draws, const Recorded& recorded)
-{
-    // What the store now holds for these periods: the draws first stored, or
-    // the ones a read contradicted.
-    auto& known = m_known[IndexOf(kind)];
-    for (const HistoryDraw& draw : draws) {
-        known.emplace(draw.key, draw.numbers);
-    }
-    for (const DrawChange& change : recorded.changes) {
-        known.insert_or_assign(change.stored.key, change.stored.numbers);
-    }
-    constexpr std::size_t kKnownPerLottery = 64;
-    while (known.size() > kKnownPerLottery) {
-        known.erase(known.begin());
-    }
 }
 
 DbResult<std::vector<HistoryDraw>> HistoryStore::Draws(LotteryKind kind, Statement& query)
@@ -673,6 +663,7 @@ DbResult<LedgerForecast> HistoryStore::RecordForecast(LotteryKind kind, const Ne
     if (const DbStatus error = transaction.Commit()) {
         return failed(*error);
     }
+    m_connection->Written();
     return kept;
 }
 

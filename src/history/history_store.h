@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <optional>
 #include <span>
@@ -95,12 +94,8 @@ private:
     DbStatus StoreNew(LotteryKind kind, const std::vector<HistoryDraw>& draws, Recorded& recorded);
     // Judges the open counted forecasts that target a period just stored.
     DbStatus JudgeOpen(LotteryKind kind, PeriodKey stored, std::vector<Judgement>& judged);
-    void Remember(LotteryKind kind, const std::vector<HistoryDraw>& draws, const Recorded& recorded);
 
     std::unique_ptr<Connection> m_connection;
-    // The newest draws each lottery's reads have met in the store, by period:
-    // a read mostly lists draws stored already, and those need no query.
-    std::array<std::map<PeriodKey, std::array<std::uint8_t, 10>>, 6> m_known;
     std::filesystem::path m_file;
 };
 

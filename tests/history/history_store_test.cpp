@@ -223,6 +223,23 @@ TEST_F(HistoryStoreTest, TheLedgerJudgesEachForecastByTheDrawsOfItsTargets)
         "2026-03-11 09:50:00\t700000\t700001,700002\t5\theld");
 }
 
+// What is written goes to the write-ahead log, and a thread of the store's own
+// folds it back into the file while the store stays open: the writer's
+// connection never does it inside a commit.
+TEST_F(HistoryStoreTest, TheLogIsFoldedBackWhileTheStoreIsOpen)
+{
+    HistoryStore store = OpenOrFail(m_file);
+    ASSERT_TRUE(store.Record(LotteryKind::IndoOne, IndoOneRows(1, 1)).Ok());
+    const auto before = std::filesystem::file_size(m_file);
+    ASSERT_TRUE(store.Record(LotteryKind::IndoOne, IndoOneRows(2, 5000)).Ok());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::filesystem::file_size(m_file) == before && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_GT(std::filesystem::file_size(m_file), before);
+    EXPECT_EQ(store.Newest(LotteryKind::IndoOne).Value().size(), 5001U);
+}
+
 TEST(HistoryStore, InMemoryStoresWithoutAFile)
 {
     DbResult<HistoryStore> store = HistoryStore::OpenInMemory();
