@@ -102,8 +102,10 @@ public:
             = std::to_string(now.year) + "-" + TwoDigits(now.month) + "-" + TwoDigits(now.day) + " " + ClockText(now);
         forecast.from = from.draw.key;
         forecast.value = made.value;
+        // The line the forecaster just appended: the log's last.
         const Text& log = m_desk.Log(kind).KillLogText();
-        forecast.line = log.substr(log.rfind('\n') == Text::npos ? 0 : log.rfind('\n') + 1);
+        const std::size_t lineEnd = log.rfind('\n');
+        forecast.line = log.substr(lineEnd == Text::npos ? 0 : lineEnd + 1);
         const DbResult<LedgerForecast> kept = m_desk.m_history->RecordForecast(kind, forecast);
         if (!kept.Ok()) {
             // The history only ever speaks through messages: a forecast it

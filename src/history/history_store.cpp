@@ -1,7 +1,6 @@
 #include "history/history_store.h"
 
 #include "history/checkpointer.h"
-#include "history/statistics.h"
 
 #include <algorithm>
 #include <array>
@@ -279,10 +278,9 @@ struct Statements {
     Statement counts;
 };
 
-// The statements the ledger's judgements use, the migration's included.
+// A stored draw by its period, for the store and for the migration that judges
+// the forecasts kept before the ledger.
 constexpr std::string_view kFindDraw = "SELECT numbers, kept FROM draws WHERE kind = ?1 AND period = ?2";
-constexpr std::string_view kJudge = "UPDATE forecasts SET outcome = ?2 WHERE id = ?1";
-constexpr std::string_view kNamedBefore = "SELECT 1 FROM forecasts WHERE kind = ?1 AND first_target = ?2 LIMIT 1";
 
 // The stored draw of a period, if there is one.
 DbResult<std::optional<HistoryDraw>> FindDraw(Statement& find, LotteryKind kind, PeriodKey key)
@@ -495,11 +493,11 @@ DbResult<HistoryStore> HistoryStore::Prepare(Database db)
         {&statements.insertForecast,
             "INSERT INTO forecasts (kind, made, line, from_period, first_target, second_target, value, standing, "
             "outcome) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9) RETURNING id"},
-        {&statements.namedBefore, kNamedBefore},
+        {&statements.namedBefore, "SELECT 1 FROM forecasts WHERE kind = ?1 AND first_target = ?2 LIMIT 1"},
         {&statements.openFor,
             "SELECT id, first_target, second_target, value FROM forecasts WHERE kind = ?1 AND standing = 0 AND "
             "outcome = 0 AND (first_target = ?2 OR second_target = ?2)"},
-        {&statements.judge, kJudge},
+        {&statements.judge, "UPDATE forecasts SET outcome = ?2 WHERE id = ?1"},
         {&statements.newestForecasts,
             "SELECT id, made, from_period, first_target, second_target, value, standing, outcome FROM forecasts "
             "WHERE kind = ?1 ORDER BY id DESC LIMIT ?2"},
