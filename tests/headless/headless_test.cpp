@@ -837,6 +837,46 @@ TEST(HeadlessArguments, BadArgumentsAreRefused)
     }
 }
 
+// Live mode tells the ledger's record on stderr as it changes: here as its
+// start-up read brings the draw an earlier session's forecast named. The
+// figures are those the record command gives.
+TEST(HeadlessLive, TellsTheLedgersRecordAsADrawJudgesAForecast)
+{
+    Routes pages = Sequences({{std::string(kOffshoreOnePath),
+        {OffshoreDraws({{"20260311-0590", "1,2,3,4,0"}}),
+            OffshoreDraws({{"20260311-0591", "0,0,0,9,0"}, {"20260311-0590", "1,2,3,4,0"}})}}});
+    // The sequence first: the first handler of a path answers it.
+    const PageServer server([&pages, fixtures = FixturePages()](httplib::Server& http) {
+        pages(http);
+        fixtures(http);
+    });
+    ASSERT_GT(server.Port(), 0);
+    const TempDir home;
+    const std::string file = (home.Path() / "yanchuan" / "history.sqlite3").string();
+    // 0590 kills 2 for 0591.
+    ASSERT_EQ(RunScript("source indo " + server.Host() + "\nnow 2026-03-11 09:51:05\nread IndoOne\nanalyse IndoOne\n",
+                  {"--history", file})
+                  .status,
+        0);
+    home.Write("yanchuan/sources.ini",
+        "[sources]\nindo = " + server.Host() + "\nviet = " + server.Host() + "\nchongqing = " + server.Host()
+            + "\npk10 = " + server.Host() + "\n");
+    testing::Process live(Command {"yanchuan-headless", {}, "",
+        {"XDG_CONFIG_HOME=" + home.Path().string(), "XDG_DATA_HOME=" + home.Path().string()}});
+    ASSERT_TRUE(live.Started());
+    ASSERT_TRUE(live.WaitForOutput("\t20260311-0591\t", 60s));
+    std::this_thread::sleep_for(1s);
+    live.Signal(SIGTERM);
+    const Finished run = live.Wait(30s);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.err.find("IndoOne: 准 0  ╳ 0  未判 0  命中率 - (随机 81.0%)  最长连错 0    "
+                           "历史 准 1  ╳ 0  未判 0  命中率 100.0%\n"),
+        std::string::npos)
+        << run.err;
+    EXPECT_TRUE(RunScript("record IndoOne\n", {"--history", file})
+                    .out.starts_with("record IndoOne judged=1 held=1 failed=0 open=0 repeats=0 late=0 "));
+}
+
 // Live mode on the real clock for a few seconds against the test's pages: every
 // line on stdout has one of the two forms, with a cell for each column of the
 // table; stderr has only lottery lines; a signal ends it with status 0.
