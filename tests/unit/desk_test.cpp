@@ -380,6 +380,27 @@ TEST_F(DeskTest, TheLedgerJudgesEachForecastByItsOwnTarget)
     EXPECT_FALSE(DeskTest::desk.HistoryRecord(LotteryKind::IndoOne)) << "a desk without history has no such record";
 }
 
+// The day's last period forecasts the next day's first, as its line names it,
+// and that draw judges it.
+TEST_F(DeskTest, TheLedgerFollowsThePeriodOverTheDaysEnd)
+{
+    HistoryStore history = HistoryStore::OpenInMemory().Value();
+    Desk desk {fetch, clock, events, {DefaultSources(), {}, &history}};
+    desk.OnMainWindowCreated();
+    clock.Set({2026, 3, 12, 0, 0, 5});
+    // 1440's digits sum to 20: it kills 4, which the next day's first holds fifth.
+    fetch.Serve(std::string(kIndoOneUrl),
+        {IndoOnePage({{"20260311-1440", "4,4,4,4,4"}}),
+            IndoOnePage({{"20260312-0001", "0,0,0,0,4"}, {"20260311-1440", "4,4,4,4,4"}})});
+    desk.Read(LotteryKind::IndoOne);
+    desk.Analyse(LotteryKind::IndoOne);
+    EXPECT_EQ(
+        history.NewestForecasts(LotteryKind::IndoOne).Value().at(0).targets, std::vector<PeriodKey> {202603120001});
+    desk.Read(LotteryKind::IndoOne);
+    EXPECT_EQ(history.NewestForecasts(LotteryKind::IndoOne).Value().at(0).outcome, Outcome::Failed);
+    EXPECT_EQ(desk.SessionRecord(LotteryKind::IndoOne).failed, 1);
+}
+
 // A forecast the history cannot keep (the file held by another writer) is
 // told at once and leaves the log as it is; the next analysis keeps its own.
 TEST_F(DeskTest, AForecastTheHistoryCannotKeepIsTold)
