@@ -178,8 +178,9 @@ std::string FormatForecast(LotteryKind kind, const LedgerForecast& forecast)
     for (const PeriodKey target : forecast.targets) {
         targets.append(targets.empty() ? "" : ",").append(PeriodText(kind, target));
     }
-    return forecast.made + "\t" + PeriodText(kind, forecast.from) + "\t" + targets + "\t"
-        + std::to_string(forecast.value) + "\t" + word;
+    // A forecast kept before the ledger does not say which row it came from.
+    const std::string from = forecast.from == 0 ? "-" : PeriodText(kind, forecast.from);
+    return forecast.made + "\t" + from + "\t" + targets + "\t" + std::to_string(forecast.value) + "\t" + word;
 }
 
 Text DescribeSession(const LedgerTally& tally)

@@ -36,7 +36,7 @@ struct NewForecast {
 struct LedgerForecast {
     std::int64_t id = 0; // the order it was made in
     std::string made;
-    PeriodKey from = 0;
+    PeriodKey from = 0; // 0 for one kept before the ledger
     std::vector<PeriodKey> targets; // empty for a line that named none
     Int value = 0;
     Standing standing = Standing::Counted;

@@ -318,8 +318,8 @@ TEST_F(HistoryStoreTest, AFileOfTheFirstSchemaIsBroughtUpToDate)
     EXPECT_EQ(store.Counts(LotteryKind::Pk10).Value().open, 1);
     const std::vector<LedgerForecast> kept = store.NewestForecasts(LotteryKind::IndoOne).Value();
     EXPECT_EQ(FormatForecast(LotteryKind::IndoOne, kept.at(0)), "2026-03-11 09:50:00\t-\t-\t-\tbefore-ledger");
-    EXPECT_EQ(kept.at(1).targets, std::vector<PeriodKey> {202603110592});
-    EXPECT_EQ(kept.at(1).value, 1);
+    EXPECT_EQ(FormatForecast(LotteryKind::IndoOne, kept.at(1)), "2026-03-11 09:50:00\t-\t20260311-0592\t1\topen");
+    EXPECT_EQ(FormatForecast(LotteryKind::IndoOne, kept.at(2)), "2026-03-11 09:50:00\t-\t20260311-0590\t7\trepeat");
 
     // 0592 comes in without a 1 in its last two digits: the old forecast holds.
     ASSERT_EQ(store.Record(LotteryKind::IndoOne, std::vector<Cells> {{"20260311-0592", "1", "1", "1", "0", "2"}})
