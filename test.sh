@@ -30,7 +30,7 @@ mapfile -t unitTests < <(ctest --preset asan -N -L unit 2>/dev/null | sed -n 's/
 cmake --build --preset asan --target "${unitTests[@]}"
 ctest --preset asan -L unit
 
-# The history's writer thread and what shares the store with it.
+# The history's checkpointer thread and the store it checkpoints for.
 step "threaded core tests under ThreadSanitizer (preset tsan)"
 cmake --preset tsan >/dev/null
 mapfile -t threadTests < <(ctest --preset tsan -N -L threads 2>/dev/null | sed -n 's/^ *Test *#[0-9]*: //p')

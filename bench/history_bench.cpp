@@ -4,6 +4,7 @@
 #include "history/backtest.h"
 #include "history/history_store.h"
 #include "ratio_reporter.h"
+#include "readers/page_fetch.h"
 #include "settings/start_up.h"
 
 #include <benchmark/benchmark.h>
@@ -14,12 +15,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
-// The draw history on files the size that use gives them: recording one read,
-// the backtest over a million draws, the file's size per million draws, and
-// opening a year's history, and starting up with it, beside an empty one.
+// The draw history on files the size that use gives them: the window thread's
+// time for recording a read and its analysis on a year's history, recording
+// one read, the backtest over a million draws, the file's size per million
+// draws, and opening a year's history, and starting up with it, beside an
+// empty one.
 namespace {
 
 using namespace yanchuan;
@@ -31,6 +35,7 @@ constexpr std::int64_t kFirstDay = 20454; // 2026-01-01
 constexpr double kBacktestTargetSeconds = 1.0;
 constexpr double kStartUpMarginSeconds = 1.0;
 constexpr double kMegabytesPerMillionTarget = 120.0;
+constexpr double kReadAndAnalysisP99TargetSeconds = 1e-3;
 
 // The cells a reader writes for a draw, column 1 on.
 std::vector<std::string> Cells(const Draw& draw)
@@ -57,31 +62,33 @@ HistoryStore OpenOrExit(const std::filesystem::path& file)
 }
 
 // The lottery's draws of `days` days from 2026-01-01, recorded a day at a
-// time; with `forecasts`, a forecast made on each draw and closed by the next,
-// as a year of the schedule's analyses leaves them.
+// time; with `forecasts`, a forecast made on each draw of the next one, kept
+// before that draw and judged by it, as a year of the schedule's analyses
+// leaves them.
 void Fill(HistoryStore& store, const DrawBook& book, LotteryKind kind, std::int64_t days, bool forecasts)
 {
     for (std::int64_t day = kFirstDay; day < kFirstDay + days; ++day) {
         Rows rows;
-        std::vector<ForecastStep> steps;
         for (int period = 1; period <= DrawsPerDay(kind); ++period) {
             const Draw draw = book.At(kind, day, period);
             rows.push_back(Cells(draw));
-            if (forecasts) {
-                const ForecastOutcome close = period % 100 < 81 ? ForecastOutcome::Held : ForecastOutcome::Failed;
-                steps.push_back({close, {}, {}});
-                steps.push_back({std::nullopt, PeriodText(draw) + " \xC9\xB1 4,4", "2026-01-01 00:00:05"});
+            const std::optional<PeriodKey> key = PeriodKeyOf(kind, PeriodText(draw));
+            if (forecasts && key) {
+                const PeriodKey next = NextPeriod(kind, *key);
+                const std::vector<PeriodKey> targets = RuleOf(kind) == ForecastRule::Pk10Places
+                    ? std::vector {next, NextPeriod(kind, next)}
+                    : std::vector {next};
+                if (!store.RecordForecast(kind, {"2026-01-01 00:00:05", *key, targets, period % 10, "line"}).Ok()) {
+                    std::fprintf(stderr, "history_bench: cannot fill the forecasts of %s\n",
+                        std::string(KindName(kind)).c_str());
+                    std::exit(2);
+                }
             }
         }
         if (!store.Record(kind, rows).Ok()) {
             std::fprintf(stderr, "history_bench: cannot fill %s\n", std::string(KindName(kind)).c_str());
             std::exit(2);
         }
-        store.QueueForecasts(kind, std::move(steps));
-    }
-    if (!store.TakeForecastFailures().empty() || !store.CountOutcomes(kind).Ok()) {
-        std::fprintf(stderr, "history_bench: cannot fill the forecasts of %s\n", std::string(KindName(kind)).c_str());
-        std::exit(2);
     }
 }
 
@@ -211,15 +218,69 @@ void BM_StartUp(benchmark::State& state)
         const auto start = std::chrono::steady_clock::now();
         StartUp startUp = ReadStartUp("history_bench", file.string(), kWatchedPendingPause, [](const std::string&) {});
         const Desk desk(fetch, clock, events, startUp.options);
-        benchmark::DoNotOptimize(desk.AllTime(LotteryKind::IndoOne));
+        benchmark::DoNotOptimize(desk.HistoryRecord(LotteryKind::IndoOne));
         fastest = std::min(fastest, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
+}
+
+// The simulator's page of the lottery at a time, rendered afresh for each fetch.
+class SimulatorPage final : public PageFetch {
+public:
+    SimulatorPage(const DrawBook& book, LotteryKind kind, const FixedClock& clock)
+        : m_book(book)
+        , m_kind(kind)
+        , m_clock(clock)
+    { }
+    FetchedPage Fetch(std::string_view url) override
+    {
+        return WholePage(url, RenderPage(m_book, m_kind, ToSimTime(m_clock.CurrentTime()), 0));
+    }
+
+private:
+    const DrawBook& m_book;
+    LotteryKind m_kind;
+    const FixedClock& m_clock;
+};
+
+std::vector<double> g_readAndAnalysisSeconds;
+
+// What the window's thread does for a read and its analysis, with the year's
+// history in the file: the read's page parsed into the table, its draws
+// recorded (a new one each minute, which judges the forecast made on the one
+// before), and the analysis with its forecast kept in the ledger. Each read
+// and analysis is timed on its own, for the percentiles; the page is rendered
+// before the clock starts.
+void BM_ReadAndAnalysisOnAYear(benchmark::State& state)
+{
+    const DrawBook book(1);
+    FixedClock clock(ToDateTime((kFirstDay + 365) * kSecondsPerDay + 30));
+    SimulatorPage fetch(book, LotteryKind::IndoOne, clock);
+    NoEvents events;
+    StartUp startUp = ReadStartUp("history_bench", SharedFiles().year.string(), {}, [](const std::string& problem) {
+        std::fprintf(stderr, "%s\n", problem.c_str());
+        std::exit(2);
+    });
+    Desk desk(fetch, clock, events, startUp.options);
+    desk.OnMainWindowCreated();
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        desk.Read(LotteryKind::IndoOne);
+        desk.Analyse(LotteryKind::IndoOne);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        g_readAndAnalysisSeconds.push_back(seconds);
+        clock.Set(ToDateTime(ToSimTime(clock.CurrentTime()) + 60));
+    }
+    const std::optional<LedgerTally> whole = desk.HistoryRecord(LotteryKind::IndoOne);
+    state.counters["judged"] = whole ? static_cast<double>(whole->Judged()) : 0;
 }
 
 BENCHMARK(BM_BacktestMillion)->Unit(benchmark::kMillisecond)->MinTime(3);
 // Argument 0: an empty history; 1: a year of the six lotteries.
 BENCHMARK(BM_Open)->ArgName("year")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RecordRead)->Unit(benchmark::kMicrosecond);
+// Two days of IndoOne's minutes, each read bringing one new draw.
+BENCHMARK(BM_ReadAndAnalysisOnAYear)->Iterations(2880)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StartUp)->ArgName("year")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
@@ -239,6 +300,20 @@ int main(int argc, char** argv)
         std::printf(
             "file of a year of six lotteries: %.1f MB per million draws\n", SharedFiles().yearMegabytesPerMillion);
         met = met && fast && small;
+    }
+    if (!g_readAndAnalysisSeconds.empty()) {
+        std::vector<double>& times = g_readAndAnalysisSeconds;
+        std::ranges::sort(times);
+        const auto at = [&](double share) {
+            return times[std::min(
+                times.size() - 1, static_cast<std::size_t>(share * static_cast<double>(times.size())))];
+        };
+        const bool quick = at(0.99) < kReadAndAnalysisP99TargetSeconds;
+        std::printf("read and analysis on a year's history, the window's thread: median %.0f us, p99 %.0f us, "
+                    "longest %.0f us; p99 under %.0f ms: %s\n",
+            at(0.5) * 1e6, at(0.99) * 1e6, times.back() * 1e6, kReadAndAnalysisP99TargetSeconds * 1e3,
+            quick ? "yes" : "NO");
+        met = met && quick;
     }
     if (g_fastestStartUpSeconds.size() == 2) {
         const double margin = g_fastestStartUpSeconds[1] - g_fastestStartUpSeconds[0];

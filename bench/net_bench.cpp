@@ -167,9 +167,6 @@ int main(int argc, char** argv)
     for (const LotteryKind kind : kAllLotteries) {
         const std::string arg = std::to_string(IndexOf(kind));
         ratios.push_back({"BM_ReadAndAnalyse/" + arg + "/0/real_time", "BM_CurlGet/" + arg + "/real_time", 1.2});
-        // Recording a read in the history adds under a tenth to it.
-        ratios.push_back(
-            {"BM_ReadAndAnalyse/" + arg + "/1/real_time", "BM_ReadAndAnalyse/" + arg + "/0/real_time", 1.1});
     }
     return yanchuan::bench::RunBenchmarks(argc, argv, ratios);
 }

@@ -3,6 +3,7 @@
 #include "forecast/last_two_kill.h"
 #include "forecast/pk10_forecast.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace yanchuan {
@@ -27,25 +28,6 @@ std::vector<std::vector<std::string>> DrawRows(const DrawTable& table)
         }
     }
     return rows;
-}
-
-bool ShowsRows(const DrawTable& table, const std::vector<std::vector<std::string>>& rows)
-{
-    if (rows.size() + 1 != static_cast<std::size_t>(table.RowCount())) {
-        return false;
-    }
-    for (Int r = 1; r < table.RowCount(); ++r) {
-        const std::vector<std::string>& cells = rows[static_cast<std::size_t>(r - 1)];
-        if (cells.size() + 1 != static_cast<std::size_t>(table.ColumnCount())) {
-            return false;
-        }
-        for (Int c = 1; c < table.ColumnCount(); ++c) {
-            if (table.CellText(r, c) != cells[static_cast<std::size_t>(c - 1)]) {
-                return false;
-            }
-        }
-    }
-    return true;
 }
 
 } // namespace
@@ -76,78 +58,130 @@ private:
     SourceId m_source;
 };
 
-// Keeps every forecast line the logs receive in the draw history, and how the
-// next analysis closed it, so that a user's record outlives the window; and
-// the all-time figures that follow from it, loaded once and counted on.
-class Desk::ForecastKeeper final : public ForecastLineObserver {
+// Keeps every forecast the forecasters make in the history's ledger, and the
+// record that follows from it: since start-up, and over the whole history,
+// loaded once and counted on as forecasts are made and judged.
+class Desk::Ledger final {
 public:
-    explicit ForecastKeeper(Desk& desk)
+    explicit Ledger(Desk& desk)
         : m_desk(desk)
     {
         for (const LotteryKind kind : kAllLotteries) {
-            const DbResult<OutcomeCounts> counts = m_desk.m_history->CountOutcomes(kind);
+            Kept& kept = m_kept[IndexOf(kind)];
+            kept.session.kind = kind;
+            const DbResult<LedgerTally> counts = m_desk.m_history->Counts(kind);
             if (counts.Ok()) {
-                m_allTime[IndexOf(kind)] = {counts.Value().held, counts.Value().failed, counts.Value().notJudged};
+                kept.whole = counts.Value();
             }
         }
     }
 
-    const std::optional<AllTimeRecord>& AllTime(LotteryKind kind) const { return m_allTime[IndexOf(kind)]; }
+    const LedgerTally& Session(LotteryKind kind) const { return m_kept[IndexOf(kind)].session; }
+    const std::optional<LedgerTally>& Whole(LotteryKind kind) const { return m_kept[IndexOf(kind)].whole; }
 
-    void ForecastOpened(LotteryKind kind, std::string_view line) override
+    // Keeps what an analysis made, unless its row is no draw or its line
+    // names no period: such a forecast can never be judged.
+    bool Keep(LotteryKind kind, const MadeForecast& made)
     {
+        const DrawTable& table = m_desk.Table(kind);
+        std::vector<std::string> cells;
+        for (Int c = 1; c < table.ColumnCount(); ++c) {
+            cells.push_back(table.CellText(made.row, c));
+        }
+        const RowCheck from = CheckDrawRow(kind, cells);
+        if (!from.WellFormed()) {
+            return false;
+        }
+        NewForecast forecast;
+        for (const Text& target : made.targets) {
+            const std::optional<PeriodKey> key = PeriodKeyOf(kind, target);
+            if (!key) {
+                return false;
+            }
+            forecast.targets.push_back(*key);
+        }
         const DateTime now = m_desk.m_clock.CurrentTime();
-        const std::string madeAt
+        forecast.made
             = std::to_string(now.year) + "-" + TwoDigits(now.month) + "-" + TwoDigits(now.day) + " " + ClockText(now);
-        m_steps[IndexOf(kind)].push_back({std::nullopt, std::string(line), madeAt});
-    }
-
-    void ForecastClosed(LotteryKind kind, LineMark mark) override
-    {
-        std::optional<AllTimeRecord>& allTime = m_allTime[IndexOf(kind)];
-        ForecastOutcome outcome = ForecastOutcome::NotJudged;
-        std::int64_t AllTimeRecord::*count = &AllTimeRecord::notJudged;
-        if (mark == LineMark::Held) {
-            outcome = ForecastOutcome::Held;
-            count = &AllTimeRecord::held;
-        } else if (mark == LineMark::Failed) {
-            outcome = ForecastOutcome::Failed;
-            count = &AllTimeRecord::failed;
-        }
-        if (allTime) {
-            ++(*allTime.*count);
-        }
-        m_steps[IndexOf(kind)].push_back({outcome, {}, {}});
-    }
-
-    // Queues what one analysis did, to be kept in one transaction off this
-    // thread, and tells what earlier ones could not keep.
-    void Flush(LotteryKind kind)
-    {
-        std::vector<ForecastStep>& steps = m_steps[IndexOf(kind)];
-        if (!steps.empty()) {
-            m_desk.m_history->QueueForecasts(kind, std::exchange(steps, {}));
-        }
-        ReportFailures();
-    }
-
-    // The history only ever speaks through messages: a forecast it could not
-    // keep leaves the log as it is.
-    void ReportFailures()
-    {
-        for (const ForecastFailure& failure : m_desk.m_history->TakeForecastFailures()) {
+        forecast.from = from.draw.key;
+        forecast.value = made.value;
+        // The line the forecaster just appended: the log's last.
+        const Text& log = m_desk.Log(kind).KillLogText();
+        const std::size_t lineEnd = log.rfind('\n');
+        forecast.line = log.substr(lineEnd == Text::npos ? 0 : lineEnd + 1);
+        const DbResult<LedgerForecast> kept = m_desk.m_history->RecordForecast(kind, forecast);
+        if (!kept.Ok()) {
+            // The history only ever speaks through messages: a forecast it
+            // could not keep leaves the log as it is.
             if (m_desk.m_listener) {
-                m_desk.m_listener->HistoryMessage(failure.kind,
-                    "history: " + std::string(KindName(failure.kind))
-                        + ": a forecast was not kept: " + failure.error.message);
+                m_desk.m_listener->HistoryMessage(kind,
+                    "history: " + std::string(KindName(kind)) + ": a forecast was not kept: " + kept.Error().message);
+            }
+            return false;
+        }
+        Kept& ledger = m_kept[IndexOf(kind)];
+        ledger.made.push_back({kept.Value().id, kept.Value().standing, kept.Value().outcome});
+        if (ledger.whole) {
+            Count(*ledger.whole, kept.Value().standing, kept.Value().outcome, 1);
+        }
+        Retally(kind);
+        return true;
+    }
+
+    // Counts the judgements a read's draws brought.
+    void Judged(LotteryKind kind, std::span<const Judgement> judged)
+    {
+        Kept& ledger = m_kept[IndexOf(kind)];
+        for (const Judgement& judgement : judged) {
+            if (ledger.whole) {
+                Count(*ledger.whole, Standing::Counted, Outcome::Open, -1);
+                Count(*ledger.whole, Standing::Counted, judgement.outcome, 1);
+            }
+            const auto made = std::ranges::lower_bound(ledger.made, judgement.id, {}, &Made::id);
+            if (made != ledger.made.end() && made->id == judgement.id) {
+                made->outcome = judgement.outcome;
             }
         }
+        Retally(kind);
     }
 
 private:
+    struct Made {
+        std::int64_t id;
+        Standing standing;
+        Outcome outcome;
+    };
+    struct Kept {
+        // This session's forecasts, in the order made.
+        std::vector<Made> made;
+        LedgerTally session;
+        std::optional<LedgerTally> whole;
+    };
+
+    static void Count(LedgerTally& tally, Standing standing, Outcome outcome, std::int64_t by)
+    {
+        if (standing == Standing::Repeat) {
+            tally.repeats += by;
+        } else if (standing == Standing::Late) {
+            tally.late += by;
+        } else if (standing == Standing::Counted) {
+            (outcome == Outcome::Held ? tally.held : outcome == Outcome::Failed ? tally.failed : tally.open) += by;
+        }
+    }
+
+    // The session's figures, its longest failed run included, walked again.
+    void Retally(LotteryKind kind)
+    {
+        Kept& ledger = m_kept[IndexOf(kind)];
+        TallyCounter counter(kind);
+        for (const Made& made : ledger.made) {
+            counter.Add(made.standing, made.outcome);
+        }
+        ledger.session = counter.Tally();
+    }
+
     Desk& m_desk;
-    std::array<std::optional<AllTimeRecord>, 6> m_allTime {};
-    std::array<std::vector<ForecastStep>, 6> m_steps;
+    std::array<Kept, 6> m_kept;
 };
 
 class Desk::Entry final {
@@ -192,22 +226,28 @@ Desk::Desk(PageFetch& fetch, const Clock& clock, EventPump& events, DeskOptions 
           },
           options.alerts)
 {
-    // Observers first on each log, so that the records are up to date before a
-    // front end hears of the change.
     if (m_history) {
-        m_forecastKeeper = std::make_unique<ForecastKeeper>(*this);
-    }
-    for (const LotteryKind kind : kAllLotteries) {
-        m_records[IndexOf(kind)] = std::make_unique<LogRecord>(kind, Log(kind));
-        m_records[IndexOf(kind)]->SetObserver(m_forecastKeeper.get());
+        m_ledger = std::make_unique<Ledger>(*this);
     }
 }
 
 Desk::~Desk() = default;
 
-std::optional<AllTimeRecord> Desk::AllTime(LotteryKind kind) const
+const LedgerTally& Desk::SessionRecord(LotteryKind kind) const
 {
-    return m_forecastKeeper ? m_forecastKeeper->AllTime(kind) : std::nullopt;
+    static const std::array<LedgerTally, 6> kNone = [] {
+        std::array<LedgerTally, 6> none {};
+        for (const LotteryKind kind : kAllLotteries) {
+            none[IndexOf(kind)].kind = kind;
+        }
+        return none;
+    }();
+    return m_ledger ? m_ledger->Session(kind) : kNone[IndexOf(kind)];
+}
+
+std::optional<LedgerTally> Desk::HistoryRecord(LotteryKind kind) const
+{
+    return m_ledger ? m_ledger->Whole(kind) : std::nullopt;
 }
 
 void Desk::OnMainWindowCreated()
@@ -251,13 +291,11 @@ void Desk::RunAnalysis(LotteryKind kind)
         m_listener->OperationStarted({Operation::Verb::Analyse, kind});
     }
     const ForecastContext context {m_clock, RealTime() ? g_noEvents : m_events, m_messageSink};
-    if (RuleOf(kind) == ForecastRule::Pk10Places) {
-        AnalysePk10(Table(kind), Log(kind), context);
-    } else {
-        AnalyseLastTwo(LastTwoProfileOf(kind), Table(kind), Log(kind), context);
-    }
-    if (m_forecastKeeper) {
-        m_forecastKeeper->Flush(kind);
+    const std::optional<MadeForecast> made = RuleOf(kind) == ForecastRule::Pk10Places
+        ? AnalysePk10(Table(kind), Log(kind), context)
+        : AnalyseLastTwo(LastTwoProfileOf(kind), Table(kind), Log(kind), context);
+    if (made && m_ledger && m_ledger->Keep(kind, *made) && m_listener) {
+        m_listener->RecordChanged(kind);
     }
 }
 
@@ -421,30 +459,26 @@ void Desk::RecordDraws(LotteryKind kind)
     if (!m_history) {
         return;
     }
-    const DrawTable& table = Table(kind);
-    RecordedTable& last = m_recorded[IndexOf(kind)];
-    // Many reads show the table the last one showed (a pending draw read
-    // again, a click): the store holds its draws already, and what its
-    // recording told holds still, so it is told again without a query.
-    if (!ShowsRows(table, last.rows)) {
-        std::vector<std::vector<std::string>> rows = DrawRows(table);
-        DbResult<Recorded> recorded = m_history->Record(kind, rows);
-        if (!recorded.Ok()) {
-            last = {};
-            // The history only ever speaks through messages: a failure to
-            // store leaves the read and the table as they are.
-            if (m_listener) {
-                m_listener->HistoryMessage(kind,
-                    "history: " + std::string(KindName(kind))
-                        + ": the draws of this read were not stored: " + recorded.Error().message);
-            }
-            return;
+    DbResult<Recorded> recorded = m_history->Record(kind, DrawRows(Table(kind)));
+    if (!recorded.Ok()) {
+        // The history only ever speaks through messages: a failure to store
+        // leaves the read and the table as they are.
+        if (m_listener) {
+            m_listener->HistoryMessage(kind,
+                "history: " + std::string(KindName(kind))
+                    + ": the draws of this read were not stored: " + recorded.Error().message);
         }
-        last = {std::move(rows), std::move(recorded.Value().changes)};
+        return;
     }
     if (m_listener) {
-        for (const DrawChange& change : last.changes) {
+        for (const DrawChange& change : recorded.Value().changes) {
             m_listener->HistoryMessage(kind, DescribeChange(change));
+        }
+    }
+    if (!recorded.Value().judged.empty()) {
+        m_ledger->Judged(kind, recorded.Value().judged);
+        if (m_listener) {
+            m_listener->RecordChanged(kind);
         }
     }
 }
@@ -480,11 +514,6 @@ void Desk::TickAt(const DateTime& now)
         RunRule(*rule);
     }
     m_alerts.Tick(now);
-    // Forecasts are kept off this thread: what the last analysis could not
-    // keep is told within a second.
-    if (m_forecastKeeper) {
-        m_forecastKeeper->ReportFailures();
-    }
 }
 
 void Desk::RunRule(const ScheduleRule& rule)

@@ -5,7 +5,6 @@
 #include "forecast/forecast_context.h"
 #include "history/history_store.h"
 #include "model/draw_tables.h"
-#include "model/forecast_record.h"
 #include "model/kill_log.h"
 #include "readers/lottery_readers.h"
 #include "readers/reader_context.h"
@@ -66,6 +65,9 @@ public:
     virtual void RanNested(int /*depth*/) { }
     // The schedule's analysis after a read did not run: the read brought
     // nothing of a page, and the forecast would repeat the last one.
+    // The forecast ledger's record of the lottery changed: a forecast was
+    // kept, or a read's draws judged some.
+    virtual void RecordChanged(LotteryKind /*kind*/) { }
     virtual void ScheduledAnalysisSkipped(LotteryKind kind)
     {
         Message(kind, "no analysis: the read brought no page, the table shows older draws");
@@ -90,9 +92,10 @@ public:
     const Text& ClockLabel() const { return m_clockText; }
     // The clock the desk reads, which the front end's ticker aligns on.
     const Clock& WallClock() const { return m_clock; }
-    // How the lottery's forecasts have fared, up to date with its log by the
-    // time the front end's own observers of the log hear of a change.
-    const ForecastRecord& Record(LotteryKind kind) const { return m_records[IndexOf(kind)]->Record(); }
+    // How the lottery's forecasts made since start-up have fared, from the
+    // forecast ledger: each judged by the stored draws of its own targets.
+    // All zero without a history.
+    const LedgerTally& SessionRecord(LotteryKind kind) const;
 
     // Once the front end's controls exist: pending events, then the tables'
     // set-up; in real time, then a read of every lottery in the order of the
@@ -126,9 +129,9 @@ public:
 
     // The draw history each read that brings a page's draws is recorded in.
     HistoryStore* History() const { return m_history; }
-    // The lottery's forecasts of all sessions, this one's included; nothing
-    // without a history.
-    std::optional<AllTimeRecord> AllTime(LotteryKind kind) const;
+    // The ledger's record over the whole history, this session included,
+    // without its longest failed run; nothing without a history.
+    std::optional<LedgerTally> HistoryRecord(LotteryKind kind) const;
 
     // A read of the lottery runs, or waits for its service.
     bool IsReading(LotteryKind kind) const { return m_readsRunning[IndexOf(kind)] > 0; }
@@ -145,7 +148,7 @@ public:
 
 private:
     class SourceFetch;
-    class ForecastKeeper;
+    class Ledger;
     // A read under way in real time, and whether the schedule's analysis
     // follows it.
     struct RunningRead {
@@ -163,12 +166,6 @@ private:
     struct ServiceReads {
         std::optional<RunningRead> running;
         std::deque<WaitingRead> waiting;
-    };
-    // A table's draw rows as the last read that recorded them left them, and
-    // the changed draws that recording told.
-    struct RecordedTable {
-        std::vector<std::vector<std::string>> rows;
-        std::vector<DrawChange> changes;
     };
 
     bool RealTime() const { return m_timers != nullptr; }
@@ -201,9 +198,7 @@ private:
     HistoryStore* m_history;
     DrawTables m_tables;
     std::array<KillLog, 6> m_logs;
-    std::array<std::unique_ptr<LogRecord>, 6> m_records;
-    std::unique_ptr<ForecastKeeper> m_forecastKeeper;
-    std::array<RecordedTable, 6> m_recorded;
+    std::unique_ptr<Ledger> m_ledger;
     Text m_clockText;
     std::array<int, 6> m_readsRunning {};
     std::array<std::optional<DateTime>, 6> m_lastRefreshed {};

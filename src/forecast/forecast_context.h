@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string_view>
+#include <vector>
 
 namespace yanchuan {
 
@@ -18,6 +19,15 @@ struct ForecastContext {
     const Clock& clock;
     EventPump& events;
     const MessageSink& message;
+};
+
+// What an analysis appended to the log: the row it was computed from, the
+// periods its line names, as written there, and its value (the digit killed,
+// or the PK10 number).
+struct MadeForecast {
+    Int row = 0;
+    std::vector<Text> targets;
+    Int value = 0;
 };
 
 // A row without a period: "请先读取开奖号码，再分析。". It takes the place of a log

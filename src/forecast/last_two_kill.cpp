@@ -2,6 +2,7 @@
 
 #include "base/gbk_texts.h"
 #include "base/lottery.h"
+#include "rules/forecast_rules.h"
 
 #include <array>
 #include <string>
@@ -45,7 +46,8 @@ const LastTwoProfile& LastTwoProfileOf(LotteryKind kind)
     return kProfiles.front();
 }
 
-void AnalyseLastTwo(const LastTwoProfile& P, const DrawTable& table, KillLog& log, const ForecastContext& context)
+std::optional<MadeForecast> AnalyseLastTwo(
+    const LastTwoProfile& P, const DrawTable& table, KillLog& log, const ForecastContext& context)
 {
     const Int W = P.periodWidth;
     const std::string zeros(static_cast<std::size_t>(W - 1), '0');
@@ -57,15 +59,15 @@ void AnalyseLastTwo(const LastTwoProfile& P, const DrawTable& table, KillLog& lo
     const Int e = AsInteger(ToNumber(RightText(c, W)));
     if (e == 0) {
         AskToReadFirst(P.kind, log, context);
-        return;
+        return std::nullopt;
     }
 
     std::array<Int, 5> d {};
     for (Int i = 0; i < 5; ++i) {
         d[i] = AsInteger(ToNumber(table.CellText(r, 2 + i)));
     }
-    const double sum = static_cast<double>(d[0]) + d[1] + d[2] + d[3] + d[4];
-    const Text f = IntToText(IntegerPart(sum / 5));
+    const Int kill = LastTwoKillDigit(d);
+    const Text f = IntToText(kill);
 
     const Text& L = log.KillLogText();
     if (!L.empty()) {
@@ -94,7 +96,9 @@ void AnalyseLastTwo(const LastTwoProfile& P, const DrawTable& table, KillLog& lo
         D = date;
         N = RightText(JoinTexts(zeros, RealToText(static_cast<double>(e) + 1)), W);
     }
-    log.AppendKillLogText(JoinTexts(P.title, D, P.periodSeparator, N, gbk::kLastTwoKill, f, ",", f));
+    const Text target = JoinTexts(D, P.periodSeparator, N);
+    log.AppendKillLogText(JoinTexts(P.title, target, gbk::kLastTwoKill, f, ",", f));
+    return MadeForecast {r, {target}, kill};
 }
 
 } // namespace yanchuan

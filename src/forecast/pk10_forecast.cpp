@@ -1,19 +1,20 @@
 #include "forecast/pk10_forecast.h"
 
 #include "base/gbk_texts.h"
+#include "rules/forecast_rules.h"
 
 #include <array>
 
 namespace yanchuan {
 
-void AnalysePk10(const DrawTable& table, KillLog& log, const ForecastContext& context)
+std::optional<MadeForecast> AnalysePk10(const DrawTable& table, KillLog& log, const ForecastContext& context)
 {
     context.events.ProcessEvents();
     const Int r = table.CurrentRow();
     const Int P = AsInteger(ToNumber(table.CellText(r, 1)));
     if (P == 0) {
         AskToReadFirst(LotteryKind::Pk10, log, context);
-        return;
+        return std::nullopt;
     }
 
     // Places 3 to 8 stand in columns 4 to 9.
@@ -39,21 +40,14 @@ void AnalysePk10(const DrawTable& table, KillLog& log, const ForecastContext& co
         }
     }
 
-    double S = 0;
-    for (const Int value : place) {
-        S += static_cast<double>(value);
-    }
-    // Places that sum to 0 leave no divisor: the remainder counts as 0.
-    Int U = 0;
-    if (S != 0) {
-        const Int v = AsInteger(Remainder(3949, S));
-        U = AsInteger(AbsoluteValue(Remainder(static_cast<double>(v), 10)));
-    }
-    const Text f = U == 0 ? Text("10 ") : JoinTexts(RightText(JoinTexts("0", IntToText(U)), 2), " ");
+    const Int U = Pk10Number(place);
+    const Text f = JoinTexts(RightText(JoinTexts("0", IntToText(U)), 2), " ");
 
     const double next = static_cast<double>(P) + 1;
-    log.AppendKillLogText(
-        JoinTexts(gbk::kPk10LineStart, RealToText(next), "--", RealToText(next + 1), gbk::kPk10PeriodsEnd, f));
+    const Text first = RealToText(next);
+    const Text second = RealToText(next + 1);
+    log.AppendKillLogText(JoinTexts(gbk::kPk10LineStart, first, "--", second, gbk::kPk10PeriodsEnd, f));
+    return MadeForecast {r, {first, second}, U};
 }
 
 } // namespace yanchuan

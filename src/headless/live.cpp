@@ -64,34 +64,28 @@ public:
     }
     ~LogWatch() override { m_printer.m_desk.Log(m_kind).RemoveObserver(this); }
 
-    void TextAppended(std::string_view appended) override
-    {
-        m_printer.PrintLog(m_kind, "+", appended);
-        PrintRecordIfChanged();
-    }
-    void TextReplaced(bool) override
-    {
-        m_printer.PrintLog(m_kind, "=", m_printer.m_desk.Log(m_kind).KillLogText());
-        PrintRecordIfChanged();
-    }
+    void TextAppended(std::string_view appended) override { m_printer.PrintLog(m_kind, "+", appended); }
+    void TextReplaced(bool) override { m_printer.PrintLog(m_kind, "=", m_printer.m_desk.Log(m_kind).KillLogText()); }
 
 private:
-    void PrintRecordIfChanged()
-    {
-        Text description = m_printer.m_desk.Record(m_kind).Describe();
-        if (const std::optional<AllTimeRecord> allTime = m_printer.m_desk.AllTime(m_kind)) {
-            description = JoinTexts(description, "    ", allTime->Describe(m_kind));
-        }
-        if (description != m_described) {
-            m_printer.m_err << KindName(m_kind) << ": " << GbkToUtf8(description) << std::endl;
-            m_described = std::move(description);
-        }
-    }
-
     LivePrinter& m_printer;
     LotteryKind m_kind;
-    Text m_described = m_printer.m_desk.Record(m_kind).Describe();
 };
+
+void LivePrinter::RecordChanged(LotteryKind kind) { PrintRecord(kind); }
+
+void LivePrinter::PrintRecord(LotteryKind kind)
+{
+    Text description = DescribeSession(m_desk.SessionRecord(kind));
+    if (const std::optional<LedgerTally> whole = m_desk.HistoryRecord(kind)) {
+        description = JoinTexts(description, "    ", DescribeAllTime(*whole));
+    }
+    Text& described = m_described[IndexOf(kind)];
+    if (description != described) {
+        m_err << KindName(kind) << ": " << GbkToUtf8(description) << std::endl;
+        described = std::move(description);
+    }
+}
 
 LivePrinter::LivePrinter(Desk& desk, std::ostream& out, std::ostream& err, bool raw, std::function<void()> outputLost)
     : StderrReports(err)
@@ -103,6 +97,7 @@ LivePrinter::LivePrinter(Desk& desk, std::ostream& out, std::ostream& err, bool 
     for (const LotteryKind kind : kAllLotteries) {
         m_tables[IndexOf(kind)] = std::make_unique<TableWatch>(*this, kind);
         m_logs[IndexOf(kind)] = std::make_unique<LogWatch>(*this, kind);
+        m_described[IndexOf(kind)] = DescribeSession(m_desk.SessionRecord(kind));
     }
     m_desk.SetListener(this);
 }

@@ -2,7 +2,7 @@
 
 #include "desk/desk.h"
 #include "headless/reports.h"
-#include "model/forecast_record.h"
+#include "history/ledger.h"
 #include "settings/start_up.h"
 
 #include <array>
@@ -38,6 +38,10 @@ private:
     void RanNested(int depth) override;
     // "alert " and the alert's text, on err.
     void AlertRaised(const Alert& alert) override;
+    // The ledger's record, this session's and the whole history's, on stderr
+    // whenever it changes.
+    void RecordChanged(LotteryKind kind) override;
+    void PrintRecord(LotteryKind kind);
     void PrintRow(LotteryKind kind, Int row);
     void PrintLog(LotteryKind kind, std::string_view sign, std::string_view text);
     void CheckOutput();
@@ -49,6 +53,7 @@ private:
     bool m_lost = false;
     std::array<std::unique_ptr<TableWatch>, 6> m_tables;
     std::array<std::unique_ptr<LogWatch>, 6> m_logs;
+    std::array<Text, 6> m_described;
 };
 
 // Runs live mode on the desk's start-up until SIGINT or SIGTERM (status 0) or

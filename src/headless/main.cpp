@@ -160,7 +160,5 @@ int main(int argc, char** argv)
         return Transfer(options);
     }
     const StartUp start = ReadRunStartUp(options);
-    const int status = options.script ? RunScript(options.script, options.raw, start) : RunLive(start, options.raw);
-    FinishHistory("yanchuan-headless", start, [](const std::string& problem) { std::cerr << problem << std::endl; });
-    return status;
+    return options.script ? RunScript(options.script, options.raw, start) : RunLive(start, options.raw);
 }

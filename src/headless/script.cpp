@@ -3,6 +3,7 @@
 #include "codec/gbk_codec.h"
 #include "headless/escape.h"
 #include "history/backtest.h"
+#include "history/ledger.h"
 #include "history/randomness.h"
 
 #include <cerrno>
@@ -89,6 +90,8 @@ const std::vector<ScriptRunner::Command>& ScriptRunner::Commands()
         {"log", "log KIND", 2, 2, &ScriptRunner::PrintLog},
         {"history", "history KIND [N]", 2, 3, &ScriptRunner::PrintHistory},
         {"backtest", "backtest KIND", 2, 2, &ScriptRunner::PrintBacktest},
+        {"record", "record KIND", 2, 2, &ScriptRunner::PrintRecord},
+        {"forecasts", "forecasts KIND [N]", 2, 3, &ScriptRunner::PrintForecasts},
         {"randomness", "randomness KIND N", 3, 3, &ScriptRunner::PrintRandomness},
         {"click", "click KIND ROW COL", 4, 4, &ScriptRunner::Click},
         {"type", "type KIND TEXT", 2, kAnyNumber, &ScriptRunner::Type},
@@ -329,6 +332,54 @@ ScriptRunner::Error ScriptRunner::PrintBacktest(const Line& line)
         draws = std::move(stored).Value();
     }
     m_out << FormatBacktest(Backtest(kind, draws)) << '\n';
+    return std::nullopt;
+}
+
+ScriptRunner::Error ScriptRunner::PrintRecord(const Line& line)
+{
+    LotteryKind kind {};
+    if (auto error = KindOf(line, kind)) {
+        return error;
+    }
+    LedgerTally tally;
+    tally.kind = kind;
+    if (HistoryStore* history = m_desk.History()) {
+        DbResult<LedgerTally> walked = history->Tally(kind);
+        if (!walked.Ok()) {
+            m_err << "history: " << walked.Error().message << '\n';
+            return std::nullopt;
+        }
+        tally = walked.Value();
+    }
+    m_out << FormatRecord(tally) << '\n';
+    return std::nullopt;
+}
+
+ScriptRunner::Error ScriptRunner::PrintForecasts(const Line& line)
+{
+    LotteryKind kind {};
+    if (auto error = KindOf(line, kind)) {
+        return error;
+    }
+    std::optional<std::int64_t> count;
+    if (line.words.size() == 3) {
+        count = ParseNumber<std::int64_t>(line.words[2]);
+        if (!count || *count < 0) {
+            return "bad number " + Quoted(line.words[2]) + " (how many forecasts, 0 or more)";
+        }
+    }
+    HistoryStore* history = m_desk.History();
+    if (!history) {
+        return std::nullopt;
+    }
+    const DbResult<std::vector<LedgerForecast>> forecasts = history->NewestForecasts(kind, count);
+    if (!forecasts.Ok()) {
+        m_err << "history: " << forecasts.Error().message << '\n';
+        return std::nullopt;
+    }
+    for (const LedgerForecast& forecast : forecasts.Value()) {
+        m_out << FormatForecast(kind, forecast) << '\n';
+    }
     return std::nullopt;
 }
 

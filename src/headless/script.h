@@ -90,6 +90,8 @@ private:
     // one there are no stored draws.
     Error PrintHistory(const Line& line);
     Error PrintBacktest(const Line& line);
+    Error PrintRecord(const Line& line);
+    Error PrintForecasts(const Line& line);
     Error PrintRandomness(const Line& line);
 
     // The word quoted for a message, escaped as the script's own encoding is.

@@ -2,6 +2,7 @@
 
 #include "base/lottery.h"
 #include "model/draw_rules.h"
+#include "rules/forecast_rules.h"
 
 #include <cstdint>
 #include <span>
@@ -35,16 +36,15 @@ BacktestResult Backtest(
 BacktestResult ControlBacktest(LotteryKind kind, std::span<const HistoryDraw> inPeriodOrder, std::uint64_t seed,
     std::vector<bool>* judgements = nullptr);
 
-// How often the rule holds by pure chance: a killed digit misses two positions
-// of a fair draw 0.9 * 0.9 of the time; a PK10 number misses six places of ten
-// in both of two draws 0.4 * 0.4 of the time.
-double ChanceOf(LotteryKind kind);
-
 // "backtest KIND judged=N held=H failed=F rate=R chance=C low=L high=U p=P
 // longest_failed_run=K": the rate and its 95% Wilson interval to 4 decimals,
 // the exact binomial test's p to 3 significant digits, "-" for each of these
 // four when nothing was judged. Written without the C library's locale, which
 // a Qt front end sets from the environment.
 std::string FormatBacktest(const BacktestResult& result);
+
+// "rate=R chance=C low=L high=U p=P" of `held` in `judged` against `chance`,
+// as the backtest prints them; the record prints the same fields.
+std::string RateFields(std::int64_t held, std::int64_t judged, double chance);
 
 } // namespace yanchuan

@@ -1,14 +1,11 @@
 #include "history/history_store.h"
 
-#include "history/statistics.h"
+#include "history/checkpointer.h"
 
 #include <algorithm>
 #include <array>
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
+#include <set>
 #include <system_error>
-#include <thread>
 #include <utility>
 
 namespace yanchuan {
@@ -19,12 +16,9 @@ namespace {
 // writer longer than this fails the call as busy, and the next call tries again.
 constexpr int kBusyMilliseconds = 100;
 
-// How long queued forecasts wait for more before they are kept: what a kill
-// can lose of them, and what spares a burst of analyses a commit each.
-constexpr std::chrono::milliseconds kGatherFor {100};
-
 // Step i takes the schema from version i to version i + 1, in one transaction,
-// and sets the version it reaches. A new version appends a step.
+// and sets the version it reaches; what SQL cannot do of a step, a function
+// does after it, in the same transaction. A new version appends a step.
 //
 // Version 1. A draw is its lottery's code and period key (together the key of
 // a table without row ids, so each draw is stored once and read in period
@@ -36,8 +30,24 @@ constexpr std::chrono::milliseconds kGatherFor {100};
 // Version 2. Each lottery's closed forecasts counted by outcome, counted on by
 // a trigger as a forecast closes, so that a start-up reads a few counts rather
 // than every forecast of the years before.
-constexpr std::array<const char*, 2> kMigrations = {
-    R"sql(
+//
+// Version 3. The forecast ledger: each forecast keeps the period it was
+// computed from, its targets, its value and whether it counts (0), repeats an
+// earlier one's target (1), came late (2) or was kept before the ledger and
+// names no target (3); its outcome (0 open, 1 held, 2 failed) comes from the
+// stored draws of its targets, no longer from the log's marks. The forecasts
+// kept before are read from their lines (LedgerFromLines). The counts are
+// kept by standing and outcome; one index finds the forecasts that name a
+// target, a partial one the open forecasts a second target judges.
+struct Migration {
+    const char* sql;
+    DbStatus (*after)(Database& db);
+};
+
+DbStatus LedgerFromLines(Database& db);
+
+constexpr std::array<Migration, 3> kMigrations = {{
+    {R"sql(
         CREATE TABLE draws (
             kind INTEGER NOT NULL,
             period INTEGER NOT NULL,
@@ -56,7 +66,8 @@ constexpr std::array<const char*, 2> kMigrations = {
         CREATE INDEX open_forecasts ON forecasts (kind) WHERE outcome = 0;
         PRAGMA user_version = 1;
     )sql",
-    R"sql(
+        nullptr},
+    {R"sql(
         CREATE TABLE forecast_counts (
             kind INTEGER NOT NULL,
             outcome INTEGER NOT NULL,
@@ -73,7 +84,46 @@ constexpr std::array<const char*, 2> kMigrations = {
         END;
         PRAGMA user_version = 2;
     )sql",
-};
+        nullptr},
+    {R"sql(
+        ALTER TABLE forecasts ADD COLUMN from_period INTEGER;
+        ALTER TABLE forecasts ADD COLUMN first_target INTEGER;
+        ALTER TABLE forecasts ADD COLUMN second_target INTEGER;
+        ALTER TABLE forecasts ADD COLUMN value INTEGER;
+        ALTER TABLE forecasts ADD COLUMN standing INTEGER NOT NULL DEFAULT 3;
+        UPDATE forecasts SET outcome = 0;
+        DROP TRIGGER count_closed_forecast;
+        DROP TABLE forecast_counts;
+        DROP INDEX open_forecasts;
+        DROP INDEX forecasts_in_order;
+        CREATE INDEX forecasts_in_order ON forecasts (kind, id, standing, outcome);
+        CREATE INDEX forecasts_by_target ON forecasts (kind, first_target);
+        CREATE INDEX open_by_second_target ON forecasts (kind, second_target) WHERE standing = 0 AND outcome = 0;
+        CREATE TABLE ledger_counts (
+            kind INTEGER NOT NULL,
+            standing INTEGER NOT NULL,
+            outcome INTEGER NOT NULL,
+            count INTEGER NOT NULL,
+            PRIMARY KEY (kind, standing, outcome)
+        ) WITHOUT ROWID;
+        INSERT INTO ledger_counts (kind, standing, outcome, count)
+            SELECT kind, 3, 0, count(*) FROM forecasts GROUP BY kind;
+        CREATE TRIGGER count_new_forecast AFTER INSERT ON forecasts
+        BEGIN
+            INSERT INTO ledger_counts (kind, standing, outcome, count) VALUES (new.kind, new.standing, new.outcome, 1)
+                ON CONFLICT (kind, standing, outcome) DO UPDATE SET count = count + 1;
+        END;
+        CREATE TRIGGER count_changed_forecast AFTER UPDATE OF standing, outcome ON forecasts
+        BEGIN
+            UPDATE ledger_counts SET count = count - 1
+                WHERE kind = old.kind AND standing = old.standing AND outcome = old.outcome;
+            INSERT INTO ledger_counts (kind, standing, outcome, count) VALUES (new.kind, new.standing, new.outcome, 1)
+                ON CONFLICT (kind, standing, outcome) DO UPDATE SET count = count + 1;
+        END;
+        PRAGMA user_version = 3;
+    )sql",
+        LedgerFromLines},
+}};
 
 constexpr std::int64_t kSchemaVersion = static_cast<std::int64_t>(kMigrations.size());
 
@@ -96,6 +146,16 @@ std::int64_t CodeOf(LotteryKind kind)
         }
     }
     return 0;
+}
+
+std::optional<LotteryKind> KindOfCode(std::int64_t code)
+{
+    for (const auto& [kind, c] : kKindCodes) {
+        if (c == code) {
+            return kind;
+        }
+    }
+    return std::nullopt;
 }
 
 // The numbers as decimal digits, first number first; a Pk10 place of 10 as 0.
@@ -192,8 +252,13 @@ DbStatus SetUp(Database& db)
         return version.Error();
     }
     for (auto step = static_cast<std::size_t>(version.Value()); step < kMigrations.size(); ++step) {
-        if (const DbStatus error = db.Execute(kMigrations[step])) {
+        if (const DbStatus error = db.Execute(kMigrations[step].sql)) {
             return error;
+        }
+        if (kMigrations[step].after != nullptr) {
+            if (const DbStatus error = kMigrations[step].after(db)) {
+                return error;
+            }
         }
     }
     return transaction.Commit();
@@ -205,25 +270,129 @@ struct Statements {
     Statement newest;
     Statement inOrder;
     Statement insertForecast;
-    Statement closeForecast;
+    Statement namedBefore;
+    Statement openFor;
+    Statement judge;
     Statement newestForecasts;
-    Statement outcomes;
-    Statement outcomeCounts;
+    Statement walk;
+    Statement counts;
 };
 
-DbStatus RecordForecastWith(Statements& statements, std::int64_t code, std::string_view line, std::string_view madeAt)
+// A stored draw by its period, for the store and for the migration that judges
+// the forecasts kept before the ledger.
+constexpr std::string_view kFindDraw = "SELECT numbers, kept FROM draws WHERE kind = ?1 AND period = ?2";
+
+// The stored draw of a period, if there is one.
+DbResult<std::optional<HistoryDraw>> FindDraw(Statement& find, LotteryKind kind, PeriodKey key)
 {
-    if (const DbStatus error = statements.insertForecast.Bind(1, code).Bind(2, madeAt).Bind(3, line).Run()) {
-        return Because("cannot record the forecast", *error);
+    find.Bind(1, CodeOf(kind)).Bind(2, key);
+    if (find.Step()) {
+        HistoryDraw draw = DrawFrom(kind, key, find.Int(0), find.Bytes(1));
+        find.Reset();
+        return std::optional<HistoryDraw>(std::move(draw));
     }
-    return std::nullopt;
+    if (find.Error()) {
+        return *find.Error();
+    }
+    return std::optional<HistoryDraw>();
 }
 
-DbStatus CloseForecastWith(Statements& statements, std::int64_t code, ForecastOutcome outcome)
+// A forecast's outcome from the stored draws of its targets.
+DbResult<Outcome> JudgeFromDraws(Statement& find, LotteryKind kind, std::span<const PeriodKey> targets, Int value)
 {
-    Statement& close = statements.closeForecast;
-    if (const DbStatus error = close.Bind(1, code).Bind(2, static_cast<std::int64_t>(outcome)).Run()) {
-        return Because("cannot close the forecast", *error);
+    std::vector<HistoryDraw> stored;
+    stored.reserve(targets.size());
+    std::vector<const DrawNumbers*> numbers;
+    for (const PeriodKey target : targets) {
+        DbResult<std::optional<HistoryDraw>> draw = FindDraw(find, kind, target);
+        if (!draw.Ok()) {
+            return draw.Error();
+        }
+        numbers.push_back(nullptr);
+        if (draw.Value()) {
+            stored.push_back(std::move(*draw.Value()));
+        }
+    }
+    // Pointers once `stored` is complete, so that none moves under them.
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        if (next < stored.size() && stored[next].key == targets[i]) {
+            numbers[i] = &stored[next++].numbers;
+        }
+    }
+    return Judge(RuleOf(kind), value, numbers);
+}
+
+DbStatus SetOutcome(Statement& judge, std::int64_t id, Outcome outcome)
+{
+    return judge.Bind(1, id).Bind(2, static_cast<std::int64_t>(outcome)).Run();
+}
+
+std::vector<PeriodKey> TargetsOf(const Statement& row, int first)
+{
+    std::vector<PeriodKey> targets;
+    for (int column = first; column < first + 2; ++column) {
+        if (row.Int(column) != 0) {
+            targets.push_back(row.Int(column));
+        }
+    }
+    return targets;
+}
+
+// The forecasts kept before the ledger: each line that names its targets is
+// read into them, a repeat of an earlier line's target is kept aside, and the
+// rest are judged from the stored draws. When each was made against its
+// draws is not known, so none is taken for late.
+DbStatus LedgerFromLines(Database& db)
+{
+    struct Kept {
+        std::int64_t id;
+        std::int64_t code;
+        std::string line;
+    };
+    std::vector<Kept> kept;
+    {
+        DbResult<Statement> query = db.Prepare("SELECT id, kind, line FROM forecasts WHERE standing = 3 ORDER BY id");
+        if (!query.Ok()) {
+            return query.Error();
+        }
+        Statement& lines = query.Value();
+        while (lines.Step()) {
+            kept.push_back({lines.Int(0), lines.Int(1), std::string(lines.Bytes(2))});
+        }
+        if (lines.Error()) {
+            return lines.Error();
+        }
+    }
+    DbResult<Statement> update = db.Prepare("UPDATE forecasts SET first_target = ?2, second_target = ?3, value = ?4, "
+                                            "standing = ?5, outcome = ?6 WHERE id = ?1");
+    DbResult<Statement> find = db.Prepare(kFindDraw);
+    if (!update.Ok() || !find.Ok()) {
+        return update.Ok() ? find.Error() : update.Error();
+    }
+    std::array<std::set<PeriodKey>, 6> named;
+    for (const Kept& line : kept) {
+        const std::optional<LotteryKind> kind = KindOfCode(line.code);
+        const std::optional<LineForecast> forecast = kind ? ForecastOfLine(*kind, line.line) : std::nullopt;
+        if (!forecast) {
+            continue;
+        }
+        const bool repeat = !named[IndexOf(*kind)].insert(forecast->targets.front()).second;
+        Outcome outcome = Outcome::Open;
+        if (!repeat) {
+            DbResult<Outcome> judged = JudgeFromDraws(find.Value(), *kind, forecast->targets, forecast->value);
+            if (!judged.Ok()) {
+                return judged.Error();
+            }
+            outcome = judged.Value();
+        }
+        Statement& set = update.Value();
+        set.Bind(1, line.id).Bind(2, forecast->targets.front());
+        set.Bind(3, forecast->targets.size() > 1 ? forecast->targets[1] : 0).Bind(4, forecast->value);
+        set.Bind(5, static_cast<std::int64_t>(repeat ? Standing::Repeat : Standing::Counted));
+        if (const DbStatus error = set.Bind(6, static_cast<std::int64_t>(outcome)).Run()) {
+            return error;
+        }
     }
     return std::nullopt;
 }
@@ -236,140 +405,19 @@ struct HistoryStore::Connection {
         , statements(std::move(prepared))
     { }
 
-    // Held by whichever thread uses the connection: the store's or the writer's.
-    std::mutex lock;
+    // After each committed write transaction.
+    void Written()
+    {
+        if (checkpointer) {
+            checkpointer->Written();
+        }
+    }
+
     Database db;
     Statements statements;
-    // Made with the first queued forecast; declared last, so that it has kept
-    // its queue before the connection closes.
-    std::unique_ptr<ForecastWriter> writer;
-};
-
-// Keeps queued forecast steps on a thread of its own. Once a step is queued it
-// lets more gather for a moment, then keeps all of them in one transaction, so
-// that a burst of analyses costs one commit. A batch that fails is told to the
-// store's thread and dropped: the next batch tries again, as a failed call would.
-class HistoryStore::ForecastWriter final {
-public:
-    explicit ForecastWriter(Connection& connection)
-        : m_connection(connection)
-        , m_thread([this] { Run(); })
-    { }
-
-    ~ForecastWriter()
-    {
-        {
-            const std::scoped_lock guard(m_lock);
-            m_stopping = true;
-        }
-        m_changed.notify_all();
-        m_thread.join();
-    }
-
-    ForecastWriter(const ForecastWriter&) = delete;
-    ForecastWriter& operator=(const ForecastWriter&) = delete;
-
-    void Queue(LotteryKind kind, std::vector<ForecastStep> steps)
-    {
-        bool first = false;
-        {
-            const std::scoped_lock guard(m_lock);
-            first = m_queue.empty();
-            m_queue.push_back({kind, std::move(steps)});
-        }
-        // Steps queued while others gather need not wake the writer.
-        if (first) {
-            m_changed.notify_all();
-        }
-    }
-
-    void AwaitKept()
-    {
-        std::unique_lock guard(m_lock);
-        m_awaited = true;
-        m_changed.notify_all();
-        m_changed.wait(guard, [this] { return m_queue.empty() && !m_writing; });
-        m_awaited = false;
-    }
-
-    std::vector<ForecastFailure> TakeFailures()
-    {
-        const std::scoped_lock guard(m_lock);
-        return std::exchange(m_failures, {});
-    }
-
-private:
-    struct Queued {
-        LotteryKind kind;
-        std::vector<ForecastStep> steps;
-    };
-
-    void Run()
-    {
-        std::unique_lock guard(m_lock);
-        while (true) {
-            m_changed.wait(guard, [this] { return !m_queue.empty() || m_stopping; });
-            if (m_queue.empty()) {
-                return;
-            }
-            m_changed.wait_for(guard, kGatherFor, [this] { return m_stopping || m_awaited; });
-            const std::vector<Queued> batch = std::exchange(m_queue, {});
-            m_writing = true;
-            guard.unlock();
-            const DbStatus error = Keep(batch);
-            guard.lock();
-            m_writing = false;
-            if (error) {
-                Fail(batch, *error);
-            }
-            m_changed.notify_all();
-        }
-    }
-
-    DbStatus Keep(const std::vector<Queued>& batch)
-    {
-        const std::scoped_lock guard(m_connection.lock);
-        Transaction transaction(m_connection.db);
-        if (transaction.BeginError()) {
-            return transaction.BeginError();
-        }
-        for (const auto& [kind, steps] : batch) {
-            for (const ForecastStep& step : steps) {
-                Statements& statements = m_connection.statements;
-                if (DbStatus error = step.close
-                        ? CloseForecastWith(statements, CodeOf(kind), *step.close)
-                        : RecordForecastWith(statements, CodeOf(kind), step.line, step.madeAt)) {
-                    return error;
-                }
-            }
-        }
-        return transaction.Commit();
-    }
-
-    // Each lottery of a failed batch is told once, with all it lost.
-    void Fail(const std::vector<Queued>& batch, const DbError& error)
-    {
-        for (const Queued& queued : batch) {
-            auto failure = std::ranges::find(m_failures, queued.kind, &ForecastFailure::kind);
-            if (failure == m_failures.end()) {
-                failure = m_failures.insert(failure, {queued.kind, error});
-            }
-            for (const ForecastStep& step : queued.steps) {
-                ++(step.close ? failure->closed : failure->made);
-            }
-        }
-    }
-
-    Connection& m_connection;
-    std::mutex m_lock;
-    std::condition_variable m_changed;
-    std::vector<Queued> m_queue;
-    bool m_writing = false;
-    bool m_awaited = false; // a call on the forecasts waits for the queue
-    bool m_stopping = false;
-    std::vector<ForecastFailure> m_failures;
-    // Last, so that it starts once the rest is made.
-    std::thread m_thread;
+    // Declared last, so that it stops before the connection closes (whose
+    // close folds in what is left).
+    std::unique_ptr<Checkpointer> checkpointer;
 };
 
 HistoryStore::HistoryStore(std::unique_ptr<Connection> connection)
@@ -379,21 +427,6 @@ HistoryStore::HistoryStore(std::unique_ptr<Connection> connection)
 HistoryStore::~HistoryStore() = default;
 HistoryStore::HistoryStore(HistoryStore&&) noexcept = default;
 HistoryStore& HistoryStore::operator=(HistoryStore&&) noexcept = default;
-
-std::int64_t* OutcomeCounts::CountOf(ForecastOutcome outcome)
-{
-    switch (outcome) {
-    case ForecastOutcome::Held:
-        return &held;
-    case ForecastOutcome::Failed:
-        return &failed;
-    case ForecastOutcome::NotJudged:
-        return &notJudged;
-    case ForecastOutcome::Open:
-        break;
-    }
-    return nullptr;
-}
 
 std::string DescribeChange(const DrawChange& change)
 {
@@ -425,8 +458,14 @@ DbResult<HistoryStore> HistoryStore::Open(const std::filesystem::path& file)
         return Because("cannot use the history " + name, *problem);
     }
     DbResult<HistoryStore> store = Prepare(std::move(db.Value()));
-    if (store.Ok()) {
-        store.Value().m_file = file;
+    if (!store.Ok()) {
+        return store;
+    }
+    store.Value().m_file = file;
+    std::unique_ptr<Checkpointer> checkpointer = Checkpointer::Start(name);
+    // Without a connection of its own to checkpoint on, the writer's keeps doing it.
+    if (checkpointer && !store.Value().m_connection->db.Execute("PRAGMA wal_autocheckpoint = 0")) {
+        store.Value().m_connection->checkpointer = std::move(checkpointer);
     }
     return store;
 }
@@ -446,19 +485,24 @@ DbResult<HistoryStore> HistoryStore::OpenInMemory()
 DbResult<HistoryStore> HistoryStore::Prepare(Database db)
 {
     Statements statements;
-    const std::array<std::pair<Statement*, std::string_view>, 9> sql = {{
-        {&statements.findDraw, "SELECT numbers, kept FROM draws WHERE kind = ?1 AND period = ?2"},
+    const std::array<std::pair<Statement*, std::string_view>, 11> sql = {{
+        {&statements.findDraw, kFindDraw},
         {&statements.insertDraw, "INSERT INTO draws (kind, period, numbers, kept) VALUES (?1, ?2, ?3, ?4)"},
         {&statements.newest, "SELECT period, numbers, kept FROM draws WHERE kind = ?1 ORDER BY period DESC LIMIT ?2"},
         {&statements.inOrder, "SELECT period, numbers, kept FROM draws WHERE kind = ?1 ORDER BY period"},
-        {&statements.insertForecast, "INSERT INTO forecasts (kind, made, line) VALUES (?1, ?2, ?3)"},
-        {&statements.closeForecast,
-            "UPDATE forecasts SET outcome = ?2 WHERE id = "
-            "(SELECT max(id) FROM forecasts WHERE kind = ?1 AND outcome = 0)"},
+        {&statements.insertForecast,
+            "INSERT INTO forecasts (kind, made, line, from_period, first_target, second_target, value, standing, "
+            "outcome) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9) RETURNING id"},
+        {&statements.namedBefore, "SELECT 1 FROM forecasts WHERE kind = ?1 AND first_target = ?2 LIMIT 1"},
+        {&statements.openFor,
+            "SELECT id, first_target, second_target, value FROM forecasts WHERE kind = ?1 AND standing = 0 AND "
+            "outcome = 0 AND (first_target = ?2 OR second_target = ?2)"},
+        {&statements.judge, "UPDATE forecasts SET outcome = ?2 WHERE id = ?1"},
         {&statements.newestForecasts,
-            "SELECT line, made, outcome FROM forecasts WHERE kind = ?1 ORDER BY id DESC LIMIT ?2"},
-        {&statements.outcomes, "SELECT outcome FROM forecasts WHERE kind = ?1 ORDER BY id"},
-        {&statements.outcomeCounts, "SELECT outcome, count FROM forecast_counts WHERE kind = ?1"},
+            "SELECT id, made, from_period, first_target, second_target, value, standing, outcome FROM forecasts "
+            "WHERE kind = ?1 ORDER BY id DESC LIMIT ?2"},
+        {&statements.walk, "SELECT standing, outcome FROM forecasts WHERE kind = ?1 ORDER BY id"},
+        {&statements.counts, "SELECT standing, outcome, count FROM ledger_counts WHERE kind = ?1"},
     }};
     for (const auto& [statement, text] : sql) {
         DbResult<Statement> prepared = db.Prepare(text);
@@ -499,23 +543,11 @@ std::vector<HistoryDraw> WellFormedDraws(LotteryKind kind, std::span<const std::
 
 DbResult<Recorded> HistoryStore::Record(LotteryKind kind, std::span<const std::vector<std::string>> rows)
 {
-    std::vector<HistoryDraw> draws = WellFormedDraws(kind, rows);
+    const std::vector<HistoryDraw> draws = WellFormedDraws(kind, rows);
     Recorded recorded;
-    auto& known = m_known[IndexOf(kind)];
-    std::erase_if(draws, [&](const HistoryDraw& draw) {
-        const auto found = known.find(draw.key);
-        if (found == known.end()) {
-            return false;
-        }
-        HistoryDraw stored = draw;
-        stored.numbers = found->second;
-        TellChange(recorded, kind, std::move(stored), draw);
-        return true;
-    });
     if (draws.empty()) {
         return recorded;
     }
-    const std::scoped_lock guard(m_connection->lock);
     Transaction transaction(m_connection->db);
     if (transaction.BeginError()) {
         return Because("cannot record the read", *transaction.BeginError());
@@ -526,7 +558,7 @@ DbResult<Recorded> HistoryStore::Record(LotteryKind kind, std::span<const std::v
     if (const DbStatus error = transaction.Commit()) {
         return Because("cannot record the read", *error);
     }
-    Remember(kind, draws, recorded);
+    m_connection->Written();
     return recorded;
 }
 
@@ -551,25 +583,11 @@ DbStatus HistoryStore::StoreNew(LotteryKind kind, const std::vector<HistoryDraw>
             return error;
         }
         ++recorded.added;
+        if (DbStatus error = JudgeOpen(kind, draw.key, recorded.judged)) {
+            return error;
+        }
     }
     return std::nullopt;
-}
-
-void HistoryStore::Remember(LotteryKind kind, const std::vector<HistoryDraw>& draws, const Recorded& recorded)
-{
-    // What the store now holds for these periods: the draws first stored, or
-    // the ones a read contradicted.
-    auto& known = m_known[IndexOf(kind)];
-    for (const HistoryDraw& draw : draws) {
-        known.emplace(draw.key, draw.numbers);
-    }
-    for (const DrawChange& change : recorded.changes) {
-        known.insert_or_assign(change.stored.key, change.stored.numbers);
-    }
-    constexpr std::size_t kKnownPerLottery = 64;
-    while (known.size() > kKnownPerLottery) {
-        known.erase(known.begin());
-    }
 }
 
 DbResult<std::vector<HistoryDraw>> HistoryStore::Draws(LotteryKind kind, Statement& query)
@@ -586,105 +604,153 @@ DbResult<std::vector<HistoryDraw>> HistoryStore::Draws(LotteryKind kind, Stateme
 
 DbResult<std::vector<HistoryDraw>> HistoryStore::Newest(LotteryKind kind, std::optional<std::int64_t> count)
 {
-    const std::scoped_lock guard(m_connection->lock);
     // A negative limit is no limit.
     return Draws(kind, m_connection->statements.newest.Bind(1, CodeOf(kind)).Bind(2, count.value_or(-1)));
 }
 
 DbResult<std::vector<HistoryDraw>> HistoryStore::InPeriodOrder(LotteryKind kind)
 {
-    const std::scoped_lock guard(m_connection->lock);
     return Draws(kind, m_connection->statements.inOrder.Bind(1, CodeOf(kind)));
 }
 
-void HistoryStore::KeepQueuedForecasts()
+DbResult<LedgerForecast> HistoryStore::RecordForecast(LotteryKind kind, const NewForecast& forecast)
 {
-    if (m_connection->writer) {
-        m_connection->writer->AwaitKept();
+    const auto failed = [](const DbError& error) { return Because("cannot record the forecast", error); };
+    if (forecast.targets.empty() || forecast.targets.size() > 2) {
+        return DbError {"cannot record the forecast: it names no target"};
     }
-}
-
-DbStatus HistoryStore::RecordForecast(LotteryKind kind, std::string_view line, std::string_view madeAt)
-{
-    KeepQueuedForecasts();
-    const std::scoped_lock guard(m_connection->lock);
-    return RecordForecastWith(m_connection->statements, CodeOf(kind), line, madeAt);
-}
-
-DbStatus HistoryStore::CloseForecast(LotteryKind kind, ForecastOutcome outcome)
-{
-    KeepQueuedForecasts();
-    const std::scoped_lock guard(m_connection->lock);
-    return CloseForecastWith(m_connection->statements, CodeOf(kind), outcome);
-}
-
-void HistoryStore::QueueForecasts(LotteryKind kind, std::vector<ForecastStep> steps)
-{
-    if (!m_connection->writer) {
-        m_connection->writer = std::make_unique<ForecastWriter>(*m_connection);
+    Statements& statements = m_connection->statements;
+    Transaction transaction(m_connection->db);
+    if (transaction.BeginError()) {
+        return failed(*transaction.BeginError());
     }
-    m_connection->writer->Queue(kind, std::move(steps));
+    LedgerForecast kept {
+        0, forecast.made, forecast.from, forecast.targets, forecast.value, Standing::Counted, Outcome::Open};
+    DbResult<std::optional<HistoryDraw>> first = FindDraw(statements.findDraw, kind, forecast.targets.front());
+    if (!first.Ok()) {
+        return failed(first.Error());
+    }
+    Statement& named = statements.namedBefore.Bind(1, CodeOf(kind)).Bind(2, forecast.targets.front());
+    const bool namedBefore = named.Step();
+    named.Reset();
+    if (named.Error()) {
+        return failed(*named.Error());
+    }
+    if (first.Value()) {
+        kept.standing = Standing::Late;
+    } else if (namedBefore) {
+        kept.standing = Standing::Repeat;
+    } else {
+        // A Pk10 forecast's second target may be stored while its first is missing.
+        DbResult<Outcome> outcome = JudgeFromDraws(statements.findDraw, kind, forecast.targets, forecast.value);
+        if (!outcome.Ok()) {
+            return failed(outcome.Error());
+        }
+        kept.outcome = outcome.Value();
+    }
+    Statement& insert = statements.insertForecast;
+    insert.Bind(1, CodeOf(kind)).Bind(2, forecast.made).Bind(3, forecast.line).Bind(4, forecast.from);
+    insert.Bind(5, forecast.targets.front()).Bind(6, forecast.targets.size() > 1 ? forecast.targets[1] : 0);
+    insert.Bind(7, forecast.value).Bind(8, static_cast<std::int64_t>(kept.standing));
+    insert.Bind(9, static_cast<std::int64_t>(kept.outcome));
+    if (!insert.Step()) {
+        return failed(insert.Error().value_or(DbError {"no id"}));
+    }
+    kept.id = insert.Int(0);
+    insert.Reset();
+    if (const DbStatus error = transaction.Commit()) {
+        return failed(*error);
+    }
+    m_connection->Written();
+    return kept;
 }
 
-std::vector<ForecastFailure> HistoryStore::TakeForecastFailures()
+DbStatus HistoryStore::JudgeOpen(LotteryKind kind, PeriodKey stored, std::vector<Judgement>& judged)
 {
-    return m_connection->writer ? m_connection->writer->TakeFailures() : std::vector<ForecastFailure> {};
-}
-
-DbResult<std::vector<ForecastEntry>> HistoryStore::NewestForecasts(LotteryKind kind, std::int64_t count)
-{
-    KeepQueuedForecasts();
-    const std::scoped_lock guard(m_connection->lock);
-    Statement& query = m_connection->statements.newestForecasts.Bind(1, CodeOf(kind)).Bind(2, count);
-    std::vector<ForecastEntry> entries;
+    Statements& statements = m_connection->statements;
+    struct Open {
+        std::int64_t id;
+        std::vector<PeriodKey> targets;
+        Int value;
+    };
+    std::vector<Open> open;
+    Statement& query = statements.openFor.Bind(1, CodeOf(kind)).Bind(2, stored);
     while (query.Step()) {
-        entries.push_back(ForecastEntry {
-            std::string(query.Bytes(0)), std::string(query.Bytes(1)), static_cast<ForecastOutcome>(query.Int(2))});
+        open.push_back({query.Int(0), TargetsOf(query, 1), query.Int(3)});
+    }
+    if (query.Error()) {
+        return query.Error();
+    }
+    for (const Open& forecast : open) {
+        DbResult<Outcome> outcome = JudgeFromDraws(statements.findDraw, kind, forecast.targets, forecast.value);
+        if (!outcome.Ok()) {
+            return outcome.Error();
+        }
+        if (outcome.Value() == Outcome::Open) {
+            continue;
+        }
+        if (const DbStatus error = SetOutcome(statements.judge, forecast.id, outcome.Value())) {
+            return error;
+        }
+        judged.push_back({forecast.id, outcome.Value()});
+    }
+    return std::nullopt;
+}
+
+DbResult<std::vector<LedgerForecast>> HistoryStore::NewestForecasts(LotteryKind kind, std::optional<std::int64_t> count)
+{
+    Statement& query = m_connection->statements.newestForecasts.Bind(1, CodeOf(kind)).Bind(2, count.value_or(-1));
+    std::vector<LedgerForecast> forecasts;
+    while (query.Step()) {
+        forecasts.push_back(
+            LedgerForecast {query.Int(0), std::string(query.Bytes(1)), query.Int(2), TargetsOf(query, 3), query.Int(5),
+                static_cast<Standing>(query.Int(6)), static_cast<Outcome>(query.Int(7))});
     }
     if (query.Error()) {
         return Because("cannot read the forecasts", *query.Error());
     }
-    return entries;
+    return forecasts;
 }
 
-DbResult<OutcomeCounts> HistoryStore::CountOutcomes(LotteryKind kind)
+DbResult<LedgerTally> HistoryStore::Tally(LotteryKind kind)
 {
-    KeepQueuedForecasts();
-    const std::scoped_lock guard(m_connection->lock);
-    Statement& query = m_connection->statements.outcomeCounts.Bind(1, CodeOf(kind));
-    OutcomeCounts counts;
+    Statement& query = m_connection->statements.walk.Bind(1, CodeOf(kind));
+    TallyCounter counter(kind);
     while (query.Step()) {
-        if (std::int64_t* count = counts.CountOf(static_cast<ForecastOutcome>(query.Int(0)))) {
-            *count = query.Int(1);
+        counter.Add(static_cast<Standing>(query.Int(0)), static_cast<Outcome>(query.Int(1)));
+    }
+    if (query.Error()) {
+        return Because("cannot read the forecasts", *query.Error());
+    }
+    return counter.Tally();
+}
+
+DbResult<LedgerTally> HistoryStore::Counts(LotteryKind kind)
+{
+    Statement& query = m_connection->statements.counts.Bind(1, CodeOf(kind));
+    LedgerTally tally;
+    tally.kind = kind;
+    while (query.Step()) {
+        const std::int64_t count = query.Int(2);
+        switch (static_cast<Standing>(query.Int(0))) {
+        case Standing::Repeat:
+            tally.repeats += count;
+            break;
+        case Standing::Late:
+            tally.late += count;
+            break;
+        case Standing::BeforeLedger:
+            break;
+        case Standing::Counted:
+            const auto outcome = static_cast<Outcome>(query.Int(1));
+            (outcome == Outcome::Held ? tally.held : outcome == Outcome::Failed ? tally.failed : tally.open) += count;
+            break;
         }
     }
     if (query.Error()) {
         return Because("cannot count the forecasts", *query.Error());
     }
-    return counts;
-}
-
-DbResult<ForecastTotals> HistoryStore::Totals(LotteryKind kind)
-{
-    KeepQueuedForecasts();
-    const std::scoped_lock guard(m_connection->lock);
-    Statement& query = m_connection->statements.outcomes.Bind(1, CodeOf(kind));
-    ForecastTotals totals;
-    FailedRuns runs;
-    while (query.Step()) {
-        const auto outcome = static_cast<ForecastOutcome>(query.Int(0));
-        if (std::int64_t* count = totals.CountOf(outcome)) {
-            ++*count;
-        }
-        if (outcome == ForecastOutcome::Held || outcome == ForecastOutcome::Failed) {
-            runs.Add(outcome == ForecastOutcome::Held);
-        }
-    }
-    if (query.Error()) {
-        return Because("cannot read the forecasts", *query.Error());
-    }
-    totals.longestFailedRun = runs.Longest();
-    return totals;
+    return tally;
 }
 
 } // namespace yanchuan

@@ -22,7 +22,7 @@ RecordTest TestOf(std::int64_t held, std::int64_t judged, std::int64_t longestFa
 } // namespace
 
 StatisticsReport ReportOf(
-    LotteryKind kind, std::int64_t range, std::span<const HistoryDraw> draws, std::optional<ForecastTotals> forecasts)
+    LotteryKind kind, std::int64_t range, std::span<const HistoryDraw> draws, std::optional<LedgerTally> forecasts)
 {
     StatisticsReport report;
     report.kind = kind;
@@ -51,9 +51,8 @@ StatisticsReport ReportOf(
     const double chance = ChanceOf(kind);
     report.chanceBand = ChanceBand(static_cast<std::int64_t>(kRollingWindow), chance);
     report.ruleTest = TestOf(report.backtest.held, report.backtest.judged, report.backtest.longestFailedRun, chance);
-    if (forecasts && forecasts->held + forecasts->failed > 0) {
-        report.forecastsTest
-            = TestOf(forecasts->held, forecasts->held + forecasts->failed, forecasts->longestFailedRun, chance);
+    if (forecasts && forecasts->Judged() > 0) {
+        report.forecastsTest = TestOf(forecasts->held, forecasts->Judged(), forecasts->longestFailedRun, chance);
     }
     std::vector<double> family = {report.ruleTest.rateP, report.ruleTest.runP};
     if (report.forecastsTest) {
@@ -73,7 +72,7 @@ StatisticsReport ReportOf(
 StatisticsReport ReportOf(HistoryStore& store, LotteryKind kind, std::int64_t range)
 {
     DbResult<std::vector<HistoryDraw>> draws = store.InPeriodOrder(kind);
-    DbResult<ForecastTotals> totals = store.Totals(kind);
+    DbResult<LedgerTally> totals = store.Tally(kind);
     std::string error;
     if (!draws.Ok()) {
         error = draws.Error().message;
@@ -82,7 +81,7 @@ StatisticsReport ReportOf(HistoryStore& store, LotteryKind kind, std::int64_t ra
     }
     const std::vector<HistoryDraw> none;
     StatisticsReport report = ReportOf(kind, range, draws.Ok() ? std::span<const HistoryDraw>(draws.Value()) : none,
-        totals.Ok() ? std::optional<ForecastTotals>(totals.Value()) : std::nullopt);
+        totals.Ok() ? std::optional<LedgerTally>(totals.Value()) : std::nullopt);
     report.error = std::move(error);
     return report;
 }

@@ -53,7 +53,7 @@ struct StatisticsReport {
     // The backtest's rolling hit rate over kRollingWindow judgements, thinned
     // to kRollingPoints, each point at the index of its last judgement.
     std::vector<SeriesPoint> rolling;
-    std::optional<ForecastTotals> forecasts;
+    std::optional<LedgerTally> forecasts; // the forecast ledger's record
     // The uniformity tests of `statistics`, one a position, adjusted together.
     std::vector<double> uniformHolm;
     // The randomness checks of `shown`, adjusted together.
@@ -73,6 +73,6 @@ StatisticsReport ReportOf(HistoryStore& store, LotteryKind kind, std::int64_t ra
 
 // The same from draws already read, in period order, and the forecasts' totals.
 StatisticsReport ReportOf(LotteryKind kind, std::int64_t range, std::span<const HistoryDraw> inPeriodOrder,
-    std::optional<ForecastTotals> forecasts);
+    std::optional<LedgerTally> forecasts);
 
 } // namespace yanchuan

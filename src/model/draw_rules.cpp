@@ -112,6 +112,22 @@ std::string CheckDatedPeriod(const Lottery& shape, std::string_view text, Period
     return {};
 }
 
+// Column 1, or why it is none of the lottery's periods: Pk10's a running
+// number, the others' a date and the number within the day.
+std::string CheckPeriod(LotteryKind kind, std::string_view text, PeriodKey& key)
+{
+    const Lottery& lottery = LotteryOf(kind);
+    if (kind != LotteryKind::Pk10) {
+        return CheckDatedPeriod(lottery, text, key);
+    }
+    const std::size_t width = static_cast<std::size_t>(lottery.periodWidth);
+    if (text.size() != width || !AllDigits(text)) {
+        return ColumnProblem(1, "a period of " + std::to_string(width) + " digits");
+    }
+    key = DigitsValue(text);
+    return {};
+}
+
 std::string CheckDigits(std::span<const std::string> cells, HistoryDraw& draw)
 {
     for (std::size_t i = 0; i < 5; ++i) {
@@ -196,19 +212,9 @@ RowCheck CheckDrawRow(LotteryKind kind, std::span<const std::string> cells)
         check.problem = std::to_string(cells.size()) + " cells instead of " + std::to_string(shape.cells);
         return check;
     }
-    if (kind == LotteryKind::Pk10) {
-        const std::size_t width = static_cast<std::size_t>(LotteryOf(kind).periodWidth);
-        if (cells[0].size() != width || !AllDigits(cells[0])) {
-            check.problem = ColumnProblem(1, "a period of " + std::to_string(width) + " digits");
-            return check;
-        }
-        check.draw.key = DigitsValue(cells[0]);
-        check.problem = CheckPlaces(cells, check.draw);
-    } else {
-        check.problem = CheckDatedPeriod(LotteryOf(kind), cells[0], check.draw.key);
-        if (check.problem.empty()) {
-            check.problem = CheckDigits(cells, check.draw);
-        }
+    check.problem = CheckPeriod(kind, cells[0], check.draw.key);
+    if (check.problem.empty()) {
+        check.problem = kind == LotteryKind::Pk10 ? CheckPlaces(cells, check.draw) : CheckDigits(cells, check.draw);
     }
     if (check.problem.empty() && !shape.timeForm.empty()) {
         check.problem = CheckDrawTime(shape, cells.back());
@@ -217,6 +223,15 @@ RowCheck CheckDrawRow(LotteryKind kind, std::span<const std::string> cells)
         }
     }
     return check;
+}
+
+std::optional<PeriodKey> PeriodKeyOf(LotteryKind kind, std::string_view column1)
+{
+    PeriodKey key = 0;
+    if (!CheckPeriod(kind, column1, key).empty()) {
+        return std::nullopt;
+    }
+    return key;
 }
 
 PeriodKey NextPeriod(LotteryKind kind, PeriodKey key)

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -41,6 +42,10 @@ struct RowCheck {
 };
 
 RowCheck CheckDrawRow(LotteryKind kind, std::span<const std::string> cells);
+
+// The key of a period written as column 1 of a well-formed row; none for
+// any other text.
+std::optional<PeriodKey> PeriodKeyOf(LotteryKind kind, std::string_view column1);
 
 // How many numbers a draw has: 5, or 10 for Pk10.
 std::size_t NumberCount(LotteryKind kind);

@@ -26,10 +26,4 @@ struct StartUp {
 StartUp ReadStartUp(std::string_view program, const std::optional<std::string>& historyFile,
     std::chrono::milliseconds pendingPause, const std::function<void(const std::string&)>& problem);
 
-// Keeps what the history still has queued as the front end ends, and tells
-// `problem`, under the program's name, each lottery whose forecasts could not
-// be kept and how many were lost: nothing is left to tell it later.
-void FinishHistory(
-    std::string_view program, const StartUp& start, const std::function<void(const std::string&)>& problem);
-
 } // namespace yanchuan

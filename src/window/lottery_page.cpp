@@ -71,23 +71,6 @@ QString FromGbk(std::string_view gbk) { return QString::fromStdString(GbkToUtf8(
 
 const PageSpec& PageSpecOf(LotteryKind kind) { return kPages[IndexOf(kind)]; }
 
-// Shows the desk's record of the forecasts again after every change of the log.
-class LotteryPage::RecordFollower final : public KillLogObserver {
-public:
-    RecordFollower(LotteryPage& page)
-        : m_page(page)
-    {
-        m_page.m_desk.Log(m_page.m_kind).AddObserver(this);
-    }
-    ~RecordFollower() override { m_page.m_desk.Log(m_page.m_kind).RemoveObserver(this); }
-
-    void TextAppended(std::string_view) override { m_page.ShowRecord(); }
-    void TextReplaced(bool) override { m_page.ShowRecord(); }
-
-private:
-    LotteryPage& m_page;
-};
-
 LotteryPage::LotteryPage(Desk& desk, LotteryKind kind, QWidget* parent)
     : QWidget(parent)
     , m_desk(desk)
@@ -99,7 +82,6 @@ LotteryPage::LotteryPage(Desk& desk, LotteryKind kind, QWidget* parent)
     BuildLabels();
     ShowRecord();
     ShowNextRead(m_desk.WallClock().CurrentTime());
-    m_recordFollower = std::make_unique<RecordFollower>(*this);
 }
 
 void LotteryPage::BuildGridAndLog(const PageSpec& spec)
@@ -228,9 +210,9 @@ void LotteryPage::ShowNextRead(const DateTime& now)
 
 void LotteryPage::ShowRecord()
 {
-    Text record = m_desk.Record(m_kind).Describe();
-    if (const std::optional<AllTimeRecord> allTime = m_desk.AllTime(m_kind)) {
-        record = JoinTexts(record, "    ", allTime->Describe(m_kind));
+    Text record = DescribeSession(m_desk.SessionRecord(m_kind));
+    if (const std::optional<LedgerTally> whole = m_desk.HistoryRecord(m_kind)) {
+        record = JoinTexts(record, "    ", DescribeAllTime(*whole));
     }
     m_record->setText(FromGbk(record));
 }

@@ -58,6 +58,9 @@ public:
     // its width and most of its height, the log the rest, and the buttons and
     // labels keep beside them.
     void SetRoom(QSize room);
+    // The forecast ledger's record of the lottery, this session's and the
+    // whole history's, shown again.
+    void ShowRecord();
 
 private:
     void BuildGridAndLog(const PageSpec& spec);
@@ -65,9 +68,6 @@ private:
     void BuildLabels();
     // A plain-text label at its place, named `name` and the lottery's name.
     QLabel* NewLabel(std::string_view name, const QRect& place, Qt::Alignment alignment);
-    class RecordFollower;
-
-    void ShowRecord();
 
     Desk& m_desk;
     LotteryKind m_kind;
@@ -79,7 +79,6 @@ private:
     QLabel* m_record;
     QLabel* m_stale;
     QLabel* m_nextRead;
-    std::unique_ptr<RecordFollower> m_recordFollower;
 };
 
 } // namespace yanchuan

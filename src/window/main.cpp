@@ -99,7 +99,5 @@ int main(int argc, char** argv)
     const bool firstRun = !qEnvironmentVariableIsSet("YANCHUAN_DEMO_SETTINGS") && !settings.empty()
         && !std::filesystem::exists(settings, error);
     const DeskWindow window(fetch, clock, events, start.options, firstRun);
-    const int status = app.exec();
-    FinishHistory("yanchuan", start, [](const std::string& problem) { std::cerr << problem << '\n'; });
-    return status;
+    return app.exec();
 }

@@ -417,6 +417,14 @@ void MainWindow::ScheduledAnalysisSkipped(LotteryKind kind)
             + tr("no analysis: the read brought no page, and the forecast would only repeat the last one"));
 }
 
+void MainWindow::RecordChanged(LotteryKind kind)
+{
+    m_pages[IndexOf(kind)]->ShowRecord();
+    if (m_statistics != nullptr) {
+        m_statistics->ReadEnded(kind);
+    }
+}
+
 void MainWindow::ReadingChanged(LotteryKind kind, bool reading)
 {
     m_pages[IndexOf(kind)]->ShowReading(reading);

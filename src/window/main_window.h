@@ -64,6 +64,7 @@ private:
     void ScheduledAnalysisSkipped(LotteryKind kind) override;
     void OperationStarted(const Operation& operation) override;
     void ReadingChanged(LotteryKind kind, bool reading) override;
+    void RecordChanged(LotteryKind kind) override;
     void FetchEnded(SourceId source, const FetchOutcome& outcome) override;
     void AlertRaised(const Alert& alert) override;
     void OpenSettings(bool alerts);

@@ -452,8 +452,6 @@ void StatisticsWindow::Start()
     const LotteryKind kind = m_kind;
     const std::int64_t range = Range();
     if (m_worker) {
-        // The worker's connection finds the forecasts the last analyses made.
-        m_desk.History()->KeepQueuedForecasts();
         m_running = true;
         m_status->setText(tr("Counting…"));
         m_watcher.setFuture(
@@ -682,11 +680,18 @@ void StatisticsWindow::ShowRecord(const StatisticsReport& report)
     };
     m_backtest->setText(tr("Backtest (whole history): ")
         + RateText(report.backtest.held, report.backtest.judged, chance) + tests(report.ruleTest));
+    // The ledger's forecasts not yet judged, and those it keeps without counting.
+    const QString uncounted = report.forecasts ? tr("; %1 open, %2 repeats and %3 late not counted")
+                                                     .arg(report.forecasts->open)
+                                                     .arg(report.forecasts->repeats)
+                                                     .arg(report.forecasts->late)
+                                               : QString();
     if (report.forecastsTest) {
         const RecordTest& test = *report.forecastsTest;
-        m_forecasts->setText(tr("Forecasts made: ") + RateText(test.held, test.judged, chance) + tests(test));
+        m_forecasts->setText(
+            tr("Forecasts made: ") + RateText(test.held, test.judged, chance) + uncounted + tests(test));
     } else if (report.forecasts) {
-        m_forecasts->setText(tr("Forecasts made: ") + RateText(0, 0, chance));
+        m_forecasts->setText(tr("Forecasts made: ") + RateText(0, 0, chance) + uncounted);
     } else {
         m_forecasts->setText(tr("Forecasts made: none kept"));
     }

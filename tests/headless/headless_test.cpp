@@ -436,6 +436,8 @@ TEST(HeadlessScript, BadLineStopsTheScript)
         {"history IndoOne 1 2", "history KIND [N]"},
         {"backtest", "backtest KIND"},
         {"backtest Indo", "'Indo'"},
+        {"record", "record KIND"},
+        {"forecasts IndoOne x", "bad number 'x'"},
         {"randomness IndoOne", "randomness KIND N"},
         {"randomness IndoOne -3", "'-3' (how many draws, 0 or more)"},
         {"Tick", "'Tick'"},
@@ -688,9 +690,9 @@ TEST(HeadlessHistory, ImportRefusesWhatIsNoFileAndNamesTwentySkippedLines)
     EXPECT_EQ(many.err, expected + "4981 more skipped lines not shown\n1 new, 0 already stored\n");
 }
 
-// Forecasts are kept off the desk's thread; those still queued when the history
-// is locked at the end are lost, and the program says so as it ends.
-TEST(HeadlessHistory, ForecastsThatCannotBeKeptAtTheEndAreTold)
+// A forecast the history cannot keep (the file locked by another writer) is
+// told at once; the log keeps it as it is.
+TEST(HeadlessHistory, AForecastThatCannotBeKeptIsTold)
 {
     const PageServer server(testing::Pages({{std::string(kOffshoreOnePath), FirstHistoryPage()}}));
     ASSERT_GT(server.Port(), 0);
@@ -701,14 +703,101 @@ TEST(HeadlessHistory, ForecastsThatCannotBeKeptAtTheEndAreTold)
     DbResult<Database> other = Database::Open(file, 0);
     ASSERT_TRUE(other.Ok());
     ASSERT_FALSE(other.Value().Begin());
-    const Finished run
-        = RunScript("source indo " + server.Host() + "\nnow 2026-03-11 09:55:05\nread IndoOne\nanalyse IndoOne\n",
-            {"--history", file});
+    const Finished run = RunScript(
+        "source indo " + server.Host() + "\nnow 2026-03-11 09:55:05\nread IndoOne\nanalyse IndoOne\nlog IndoOne\n",
+        {"--history", file});
     other.Value().Rollback();
     EXPECT_EQ(run.status, 0);
-    EXPECT_TRUE(run.err.ends_with("yanchuan-headless: history: IndoOne: 1 forecast could not be kept: "
+    EXPECT_NE(run.out.find("20260311-0594期后二杀：4,4"), std::string::npos) << run.out;
+    EXPECT_TRUE(run.err.ends_with("history: IndoOne: a forecast was not kept: cannot record the forecast: "
                                   "database is locked\n"))
         << run.err;
+}
+
+// A PK10 results page listing these draws, newest first, as the fixture's page does.
+std::string Pk10Page(const std::vector<std::pair<std::string, std::string>>& draws)
+{
+    const std::string fixture = ReadFixture("pk10_trax.html");
+    const std::size_t rows = fixture.find("<tr><td>");
+    const std::size_t end = fixture.find("</table>");
+    std::string page = fixture.substr(0, rows);
+    for (const auto& [period, numbers] : draws) {
+        page += "<tr><td>" + period + "</td><td>" + numbers + "</td><td>2026-03-11 09:57</td></tr>\n";
+    }
+    return page + fixture.substr(end);
+}
+
+// An evening of forecasts, kept in the ledger and judged by the draws of their
+// own targets whatever the logs show: an analysis after a failed read repeats
+// the last forecast, an older row's analysis is late, and neither counts; a
+// gap leaves its forecast open until a read after a restart brings the draw.
+// PK10 forecasts hold in their first period, or fail in both.
+TEST(HeadlessHistory, TheLedgerOverAnEvening)
+{
+    const PageServer server(Sequences({
+        {std::string(kOffshoreOnePath),
+            {
+                OffshoreDraws({{"20260311-0590", "1,2,3,4,0"}}),
+                OffshoreDraws({{"20260311-0591", "0,0,0,9,0"}, {"20260311-0590", "1,2,3,4,0"}}),
+                OffshoreDraws(
+                    {{"20260311-0593", "5,5,5,5,3"}, {"20260311-0591", "0,0,0,9,0"}, {"20260311-0590", "1,2,3,4,0"}}),
+                OffshoreDraws(
+                    {{"20260311-0594", "0,0,0,4,1"}, {"20260311-0593", "5,5,5,5,3"}, {"20260311-0592", "2,2,2,2,2"}}),
+            }},
+        {std::string(kPk10Path),
+            {
+                Pk10Page({{"745010", "10,09,08,07,06,05,04,03,02,01"}}),
+                Pk10Page({{"745011", "01,03,02,04,05,06,07,08,09,10"}, {"745010", "10,09,08,07,06,05,04,03,02,01"}}),
+                Pk10Page({{"745012", "03,07,10,01,05,09,02,06,08,04"}, {"745011", "01,03,02,04,05,06,07,08,09,10"}}),
+                Pk10Page({{"745013", "03,01,02,04,05,06,07,08,09,10"}, {"745012", "03,07,10,01,05,09,02,06,08,04"}}),
+            }},
+    }));
+    const testing::ClosedPort closed;
+    ASSERT_GT(server.Port(), 0);
+    ASSERT_GT(closed.Port(), 0);
+    const TempDir dir;
+    const std::string file = (dir.Path() / "history.sqlite3").string();
+    const std::string sources = "source indo " + server.Host() + "\nsource pk10 " + server.Host() + "\n";
+    const Finished evening = RunScript(sources
+            + "now 2026-03-11 09:51:05\n"
+              // 0590 kills 2 for 0591; the failed read leaves the table, and its analysis repeats it.
+              "read IndoOne\nanalyse IndoOne\nsource indo 127.0.0.1:"
+            + std::to_string(closed.Port()) + "\nread IndoOne\nanalyse IndoOne\n"
+            + sources
+            // 0591 holds 0590's forecast and kills 1 for 0592; 0590 clicked again is late.
+            + "read IndoOne\nanalyse IndoOne\nclick IndoOne 2 1\nanalyse IndoOne\n"
+              // 0592 is missing: its forecast stays open; 0593 kills 4 for 0594.
+              "read IndoOne\nanalyse IndoOne\n"
+              // 745010 forecasts 02, which 745011 shows; 745011 forecasts 03, which
+              // neither 745012 nor 745013 shows; 745012 forecasts 02, which 745013 shows.
+              "read Pk10\nanalyse Pk10\nread Pk10\nanalyse Pk10\nread Pk10\nanalyse Pk10\nread Pk10\n"
+              "record IndoOne\nrecord Pk10\nforecasts IndoOne\nforecasts Pk10 2\nrecord VietOne\n",
+        {"--history", file});
+    EXPECT_EQ(evening.status, 0) << evening.err;
+    EXPECT_EQ(evening.out,
+        "record IndoOne judged=1 held=1 failed=0 open=2 repeats=1 late=1 rate=1.0000 chance=0.81 low=0.2065 "
+        "high=1.0000 p=1 longest_failed_run=0\n"
+        "record Pk10 judged=3 held=2 failed=1 open=0 repeats=0 late=0 rate=0.6667 chance=0.84 low=0.2077 "
+        "high=0.9385 p=0.407 longest_failed_run=1\n"
+            + Tabbed({
+                "2026-03-11 09:51:05|20260311-0593|20260311-0594|4|open",
+                "2026-03-11 09:51:05|20260311-0590|20260311-0591|2|late",
+                "2026-03-11 09:51:05|20260311-0591|20260311-0592|1|open",
+                "2026-03-11 09:51:05|20260311-0590|20260311-0591|2|repeat",
+                "2026-03-11 09:51:05|20260311-0590|20260311-0591|2|held",
+                "2026-03-11 09:51:05|745012|745013,745014|2|held",
+                "2026-03-11 09:51:05|745011|745012,745013|3|failed",
+            })
+            + "record VietOne judged=0 held=0 failed=0 open=0 repeats=0 late=0 rate=- chance=0.81 low=- high=- p=- "
+              "longest_failed_run=0\n");
+
+    // After a restart, 0592 and 0594 come in: the open forecasts are judged.
+    const Finished after
+        = RunScript(sources + "now 2026-03-11 09:58:05\nread IndoOne\nrecord IndoOne\n", {"--history", file});
+    EXPECT_EQ(after.status, 0) << after.err;
+    EXPECT_EQ(after.out,
+        "record IndoOne judged=3 held=2 failed=1 open=0 repeats=1 late=1 rate=0.6667 chance=0.81 low=0.2077 "
+        "high=0.9385 p=0.469 longest_failed_run=1\n");
 }
 
 // A history file that cannot be made is said once; the script runs without one.
@@ -747,6 +836,46 @@ TEST(HeadlessArguments, BadArgumentsAreRefused)
         EXPECT_EQ(run.out, "");
         EXPECT_NE(run.err, "");
     }
+}
+
+// Live mode tells the ledger's record on stderr as it changes: here as its
+// start-up read brings the draw an earlier session's forecast named. The
+// figures are those the record command gives.
+TEST(HeadlessLive, TellsTheLedgersRecordAsADrawJudgesAForecast)
+{
+    Routes pages = Sequences({{std::string(kOffshoreOnePath),
+        {OffshoreDraws({{"20260311-0590", "1,2,3,4,0"}}),
+            OffshoreDraws({{"20260311-0591", "0,0,0,9,0"}, {"20260311-0590", "1,2,3,4,0"}})}}});
+    // The sequence first: the first handler of a path answers it.
+    const PageServer server([&pages, fixtures = FixturePages()](httplib::Server& http) {
+        pages(http);
+        fixtures(http);
+    });
+    ASSERT_GT(server.Port(), 0);
+    const TempDir home;
+    const std::string file = (home.Path() / "yanchuan" / "history.sqlite3").string();
+    // 0590 kills 2 for 0591.
+    ASSERT_EQ(RunScript("source indo " + server.Host() + "\nnow 2026-03-11 09:51:05\nread IndoOne\nanalyse IndoOne\n",
+                  {"--history", file})
+                  .status,
+        0);
+    home.Write("yanchuan/sources.ini",
+        "[sources]\nindo = " + server.Host() + "\nviet = " + server.Host() + "\nchongqing = " + server.Host()
+            + "\npk10 = " + server.Host() + "\n");
+    testing::Process live(Command {"yanchuan-headless", {}, "",
+        {"XDG_CONFIG_HOME=" + home.Path().string(), "XDG_DATA_HOME=" + home.Path().string()}});
+    ASSERT_TRUE(live.Started());
+    ASSERT_TRUE(live.WaitForOutput("\t20260311-0591\t", 60s));
+    std::this_thread::sleep_for(1s);
+    live.Signal(SIGTERM);
+    const Finished run = live.Wait(30s);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.err.find("IndoOne: 准 0  ╳ 0  未判 0  命中率 - (随机 81.0%)  最长连错 0    "
+                           "历史 准 1  ╳ 0  未判 0  命中率 100.0%\n"),
+        std::string::npos)
+        << run.err;
+    EXPECT_TRUE(RunScript("record IndoOne\n", {"--history", file})
+                    .out.starts_with("record IndoOne judged=1 held=1 failed=0 open=0 repeats=0 late=0 "));
 }
 
 // Live mode on the real clock for a few seconds against the test's pages: every

@@ -1,3 +1,4 @@
+#include "base/gbk_texts.h"
 #include "history/history_store.h"
 #include "support/temp_dir.h"
 
@@ -165,83 +166,78 @@ TEST_F(HistoryStoreTest, AChangedDrawIsReportedAndNotReplaced)
         "history: IndoOne 20260311-0590 changed from 0,1,2,3,4 to 0,1,2,3,0");
 }
 
-TEST_F(HistoryStoreTest, ForecastsKeepTheirLinesAndAllTimeTotals)
+NewForecast IndoOneForecast(int fromMinute, int targetMinute, Int value)
 {
-    using enum ForecastOutcome;
-    {
-        HistoryStore store = OpenOrFail(m_file);
-        // Closing with nothing open does nothing.
-        ASSERT_FALSE(store.CloseForecast(LotteryKind::IndoOne, Held));
-        const std::vector<ForecastOutcome> closes = {Failed, Failed, NotJudged, Failed, Held, Failed, Held};
-        for (std::size_t i = 0; i < closes.size(); ++i) {
-            ASSERT_FALSE(
-                store.RecordForecast(LotteryKind::IndoOne, "line " + std::to_string(i), "2026-03-11 09:50:00"));
-            ASSERT_FALSE(store.CloseForecast(LotteryKind::IndoOne, closes[i]));
-        }
-        ASSERT_FALSE(store.RecordForecast(LotteryKind::IndoOne, "\xB4\xFD open", "2026-03-11 09:58:02"));
-        ASSERT_FALSE(store.RecordForecast(LotteryKind::Pk10, "pk10", "2026-03-11 09:58:03"));
-        ASSERT_FALSE(store.CloseForecast(LotteryKind::Pk10, Failed));
-    }
-    HistoryStore store = OpenOrFail(m_file);
-    const ForecastTotals totals = store.Totals(LotteryKind::IndoOne).Value();
-    EXPECT_EQ(totals.held, 2);
-    EXPECT_EQ(totals.failed, 4);
-    EXPECT_EQ(totals.notJudged, 1);
-    // An unjudged line does not end a run of failures.
-    EXPECT_EQ(totals.longestFailedRun, 3);
-    EXPECT_EQ(store.Totals(LotteryKind::Pk10).Value().failed, 1);
-    EXPECT_EQ(store.Totals(LotteryKind::VietOne).Value().held, 0);
-    // The counts the file keeps agree with the walk.
-    for (const LotteryKind kind : {LotteryKind::IndoOne, LotteryKind::Pk10, LotteryKind::VietOne}) {
-        const OutcomeCounts counts = store.CountOutcomes(kind).Value();
-        const ForecastTotals walked = store.Totals(kind).Value();
-        EXPECT_EQ(std::tuple(counts.held, counts.failed, counts.notJudged),
-            std::tuple(walked.held, walked.failed, walked.notJudged))
-            << KindName(kind);
-    }
-
-    const std::vector<ForecastEntry> newest = store.NewestForecasts(LotteryKind::IndoOne, 2).Value();
-    ASSERT_EQ(newest.size(), 2U);
-    EXPECT_EQ(newest[0].line, "\xB4\xFD open");
-    EXPECT_EQ(newest[0].madeAt, "2026-03-11 09:58:02");
-    EXPECT_EQ(newest[0].outcome, Open);
-    EXPECT_EQ(newest[1].line, "line 6");
-    EXPECT_EQ(newest[1].outcome, Held);
+    const auto key = [](int minute) { return PeriodKeyOf(LotteryKind::IndoOne, IndoOneRows(minute, 1)[0][0]).value(); };
+    return {"2026-03-11 09:50:00", key(fromMinute), {key(targetMinute)}, value, "line"};
 }
 
-// Queued steps are kept in the order they were queued, across the lotteries,
-// are found by the calls on forecasts as soon as they return, and are all in
-// the file once the store has gone.
-TEST_F(HistoryStoreTest, QueuedForecastsAreKeptInOrderAndBeforeTheStoreGoes)
+std::array<std::int64_t, 6> Figures(const LedgerTally& tally)
 {
-    using enum ForecastOutcome;
-    const auto made = [](int i) {
-        return ForecastStep {std::nullopt, "line " + std::to_string(i), "2026-03-11 09:50:00"};
-    };
-    const auto closed = [](ForecastOutcome outcome) { return ForecastStep {outcome, {}, {}}; };
+    return {tally.held, tally.failed, tally.open, tally.repeats, tally.late, tally.longestFailedRun};
+}
+
+// Each forecast is judged by the stored draw of its own target, as that draw
+// comes in or at once when it is stored already; a forecast of a target an
+// earlier one named is a repeat, one of a target already drawn is late, and
+// neither counts. The counts the file keeps agree with the walk.
+TEST_F(HistoryStoreTest, TheLedgerJudgesEachForecastByTheDrawsOfItsTargets)
+{
     {
         HistoryStore store = OpenOrFail(m_file);
-        store.QueueForecasts(LotteryKind::IndoOne, {made(0)});
-        store.QueueForecasts(LotteryKind::Pk10, {made(100)});
-        for (int i = 1; i < 200; ++i) {
-            store.QueueForecasts(LotteryKind::IndoOne, {closed(i % 5 == 0 ? Failed : Held), made(i)});
-        }
-        EXPECT_EQ(store.NewestForecasts(LotteryKind::IndoOne, 1).Value().at(0).line, "line 199");
-        store.QueueForecasts(LotteryKind::IndoOne, {closed(NotJudged), made(200)});
-        store.QueueForecasts(LotteryKind::Pk10, {closed(Failed)});
-        EXPECT_TRUE(store.TakeForecastFailures().empty());
+        // Minute m's fourth and fifth digits are m + 3 and m + 4, by 10.
+        const auto kept
+            = [&](const NewForecast& forecast) { return store.RecordForecast(LotteryKind::IndoOne, forecast).Value(); };
+        EXPECT_EQ(kept(IndoOneForecast(9, 10, 3)).standing, Standing::Counted); // 10 shows 3: failed
+        EXPECT_EQ(kept(IndoOneForecast(10, 11, 3)).outcome, Outcome::Open); // 11 shows 4 and 5: held
+        EXPECT_EQ(kept(IndoOneForecast(10, 11, 0)).standing, Standing::Repeat);
+        const Recorded recorded = store.Record(LotteryKind::IndoOne, IndoOneRows(10, 2)).Value();
+        ASSERT_EQ(recorded.judged.size(), 2U);
+        EXPECT_EQ(recorded.judged[0].outcome, Outcome::Failed);
+        EXPECT_EQ(recorded.judged[1].outcome, Outcome::Held);
+        EXPECT_EQ(kept(IndoOneForecast(10, 11, 7)).standing, Standing::Late);
+        EXPECT_EQ(kept(IndoOneForecast(12, 13, 6)).outcome, Outcome::Open); // 12 is missing, 13 not drawn
+        // A Pk10 forecast held in its second period while its first is missing.
+        const LedgerForecast pk10
+            = store.RecordForecast(LotteryKind::Pk10, {"2026-03-11 09:50:00", 700000, {700001, 700002}, 5, "p"})
+                  .Value();
+        EXPECT_EQ(pk10.outcome, Outcome::Open);
+        const Cells second = {"700002", "01", "02", "05", "03", "04", "06", "07", "08", "09", "10", ""};
+        EXPECT_EQ(store.Record(LotteryKind::Pk10, std::vector<Cells> {second}).Value().judged.size(), 1U);
     }
     HistoryStore store = OpenOrFail(m_file);
-    const std::vector<ForecastEntry> newest = store.NewestForecasts(LotteryKind::IndoOne, 3).Value();
-    ASSERT_EQ(newest.size(), 3U);
-    EXPECT_EQ(newest[0].line, "line 200");
-    EXPECT_EQ(newest[0].outcome, Open);
-    EXPECT_EQ(newest[1].outcome, NotJudged);
-    EXPECT_EQ(newest[2].outcome, Held);
-    const ForecastTotals totals = store.Totals(LotteryKind::IndoOne).Value();
-    EXPECT_EQ(totals.held, 160);
-    EXPECT_EQ(totals.failed, 39);
-    EXPECT_EQ(store.Totals(LotteryKind::Pk10).Value().failed, 1);
+    EXPECT_EQ(Figures(store.Tally(LotteryKind::IndoOne).Value()), (std::array<std::int64_t, 6> {1, 1, 1, 1, 1, 1}));
+    EXPECT_EQ(store.Tally(LotteryKind::Pk10).Value().held, 1);
+    for (const LotteryKind kind : {LotteryKind::IndoOne, LotteryKind::Pk10, LotteryKind::VietOne}) {
+        LedgerTally walked = store.Tally(kind).Value();
+        walked.longestFailedRun = 0;
+        EXPECT_EQ(Figures(store.Counts(kind).Value()), Figures(walked)) << KindName(kind);
+    }
+    const std::vector<LedgerForecast> newest = store.NewestForecasts(LotteryKind::IndoOne, 2).Value();
+    ASSERT_EQ(newest.size(), 2U);
+    EXPECT_EQ(
+        FormatForecast(LotteryKind::IndoOne, newest[0]), "2026-03-11 09:50:00\t20260311-0012\t20260311-0013\t6\topen");
+    EXPECT_EQ(
+        FormatForecast(LotteryKind::IndoOne, newest[1]), "2026-03-11 09:50:00\t20260311-0010\t20260311-0011\t7\tlate");
+    EXPECT_EQ(FormatForecast(LotteryKind::Pk10, store.NewestForecasts(LotteryKind::Pk10).Value().at(0)),
+        "2026-03-11 09:50:00\t700000\t700001,700002\t5\theld");
+}
+
+// What is written goes to the write-ahead log, and a thread of the store's own
+// folds it back into the file while the store stays open: the writer's
+// connection never does it inside a commit.
+TEST_F(HistoryStoreTest, TheLogIsFoldedBackWhileTheStoreIsOpen)
+{
+    HistoryStore store = OpenOrFail(m_file);
+    ASSERT_TRUE(store.Record(LotteryKind::IndoOne, IndoOneRows(1, 1)).Ok());
+    const auto before = std::filesystem::file_size(m_file);
+    ASSERT_TRUE(store.Record(LotteryKind::IndoOne, IndoOneRows(2, 5000)).Ok());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::filesystem::file_size(m_file) == before && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_GT(std::filesystem::file_size(m_file), before);
+    EXPECT_EQ(store.Newest(LotteryKind::IndoOne).Value().size(), 5001U);
 }
 
 TEST(HistoryStore, InMemoryStoresWithoutAFile)
@@ -266,20 +262,21 @@ TEST_F(HistoryStoreTest, RefusesAFileOfANewerSchemaWithoutChangingIt)
     {
         DbResult<Database> db = Database::Open(m_file.string(), 100);
         ASSERT_TRUE(db.Ok());
-        ASSERT_FALSE(db.Value().Execute("CREATE TABLE draws (kind INTEGER); PRAGMA user_version = 3"));
+        ASSERT_FALSE(db.Value().Execute("CREATE TABLE draws (kind INTEGER); PRAGMA user_version = 4"));
     }
     const std::string before = FileBytes(m_file);
     ASSERT_FALSE(before.empty());
     const DbResult<HistoryStore> store = HistoryStore::Open(m_file);
     ASSERT_FALSE(store.Ok());
-    EXPECT_NE(store.Error().message.find("newer version of yanchuan (schema 3)"), std::string::npos)
+    EXPECT_NE(store.Error().message.find("newer version of yanchuan (schema 4)"), std::string::npos)
         << store.Error().message;
     EXPECT_TRUE(FileBytes(m_file) == before) << "the refused file was changed";
     EXPECT_FALSE(std::filesystem::exists(m_file.string() + "-wal"));
 }
 
-// A file as the first version left it: its draws and forecasts stay, and its
-// closed forecasts are counted once, then counted on as forecasts close.
+// A file as the first version left it: its draws stay, and its forecasts are
+// judged again from the targets their lines name, whatever their marks said;
+// a line that names none is kept as from before the ledger.
 TEST_F(HistoryStoreTest, AFileOfTheFirstSchemaIsBroughtUpToDate)
 {
     {
@@ -294,27 +291,42 @@ TEST_F(HistoryStoreTest, AFileOfTheFirstSchemaIsBroughtUpToDate)
             CREATE INDEX forecasts_in_order ON forecasts (kind, id, outcome);
             CREATE INDEX open_forecasts ON forecasts (kind) WHERE outcome = 0;
             INSERT INTO draws VALUES (6, 202603110590, 1234, NULL);
-            INSERT INTO forecasts (kind, made, line, outcome) VALUES
-                (6, '2026-03-11 09:50:00', 'a', 1), (6, '2026-03-11 09:51:00', 'b', 2),
-                (6, '2026-03-11 09:52:00', 'c', 1), (1, '2026-03-11 09:52:00', 'p', 3),
-                (6, '2026-03-11 09:53:00', 'd', 0);
             PRAGMA user_version = 1;
         )sql"));
+        const std::string kill(gbk::kLastTwoKill);
+        const std::string title(gbk::kIndoOneName);
+        const std::vector<std::tuple<std::int64_t, std::string, std::int64_t>> lines = {
+            {6, title + "20260311-0590" + kill + "4,4", 1}, // 0590 is 0,1,2,3,4: failed, though marked held
+            {6, title + "20260311-0590" + kill + "7,7", 2}, // the same target again: a repeat
+            {6, title + "20260311-0592" + kill + "1,1", 3}, // not drawn yet: open
+            {1, std::string(gbk::kPk10LineStart) + "700001--700002" + std::string(gbk::kPk10PeriodsEnd) + "05 ", 3},
+            {6, "d", 0},
+        };
+        Statement insert
+            = db.Value()
+                  .Prepare(
+                      "INSERT INTO forecasts (kind, made, line, outcome) VALUES (?1, '2026-03-11 09:50:00', ?2, ?3)")
+                  .Value();
+        for (const auto& [kind, line, outcome] : lines) {
+            ASSERT_FALSE(insert.Bind(1, kind).Bind(2, line).Bind(3, outcome).Run());
+        }
     }
     HistoryStore store = OpenOrFail(m_file);
     EXPECT_EQ(Periods(LotteryKind::IndoOne, store.Newest(LotteryKind::IndoOne).Value()),
         std::vector<std::string> {"20260311-0590"});
-    const auto counts = [&](LotteryKind kind) {
-        const OutcomeCounts counted = store.CountOutcomes(kind).Value();
-        return std::tuple(counted.held, counted.failed, counted.notJudged);
-    };
-    EXPECT_EQ(counts(LotteryKind::IndoOne), std::tuple(2, 1, 0));
-    EXPECT_EQ(counts(LotteryKind::Pk10), std::tuple(0, 0, 1));
-    ASSERT_FALSE(store.CloseForecast(LotteryKind::IndoOne, ForecastOutcome::Failed));
-    // Closing with nothing open counts nothing.
-    ASSERT_FALSE(store.CloseForecast(LotteryKind::IndoOne, ForecastOutcome::Held));
-    EXPECT_EQ(counts(LotteryKind::IndoOne), std::tuple(2, 2, 0));
-    EXPECT_EQ(store.NewestForecasts(LotteryKind::IndoOne, 1).Value().at(0).line, "d");
+    EXPECT_EQ(Figures(store.Counts(LotteryKind::IndoOne).Value()), (std::array<std::int64_t, 6> {0, 1, 1, 1, 0, 0}));
+    EXPECT_EQ(store.Counts(LotteryKind::Pk10).Value().open, 1);
+    const std::vector<LedgerForecast> kept = store.NewestForecasts(LotteryKind::IndoOne).Value();
+    EXPECT_EQ(FormatForecast(LotteryKind::IndoOne, kept.at(0)), "2026-03-11 09:50:00\t-\t-\t-\tbefore-ledger");
+    EXPECT_EQ(FormatForecast(LotteryKind::IndoOne, kept.at(1)), "2026-03-11 09:50:00\t-\t20260311-0592\t1\topen");
+    EXPECT_EQ(FormatForecast(LotteryKind::IndoOne, kept.at(2)), "2026-03-11 09:50:00\t-\t20260311-0590\t7\trepeat");
+
+    // 0592 comes in without a 1 in its last two digits: the old forecast holds.
+    ASSERT_EQ(store.Record(LotteryKind::IndoOne, std::vector<Cells> {{"20260311-0592", "1", "1", "1", "0", "2"}})
+                  .Value()
+                  .judged.size(),
+        1U);
+    EXPECT_EQ(Figures(store.Tally(LotteryKind::IndoOne).Value()), (std::array<std::int64_t, 6> {1, 1, 0, 1, 0, 1}));
 }
 
 TEST_F(HistoryStoreTest, AFolderThatCannotBeMadeIsAnError)
@@ -354,19 +366,10 @@ TEST_F(HistoryStoreTest, AFileLockedByAnotherWriterFailsTheCallAndTheNextOneTrie
     const DbResult<Recorded> busy = store.Record(LotteryKind::IndoOne, IndoOneRows(2, 1));
     ASSERT_FALSE(busy.Ok());
     EXPECT_NE(busy.Error().message.find("database is locked"), std::string::npos) << busy.Error().message;
-    EXPECT_TRUE(store.RecordForecast(LotteryKind::IndoOne, "line", "2026-03-11 09:50:00").has_value());
-    // Queued forecasts that cannot be kept are told, each lottery once.
-    store.QueueForecasts(LotteryKind::IndoOne, {{std::nullopt, "a", "2026-03-11 09:50:00"}});
-    store.QueueForecasts(
-        LotteryKind::IndoOne, {{ForecastOutcome::Held, {}, {}}, {std::nullopt, "b", "2026-03-11 09:50:00"}});
-    EXPECT_TRUE(store.NewestForecasts(LotteryKind::IndoOne, 1).Value().empty());
-    const std::vector<ForecastFailure> failures = store.TakeForecastFailures();
-    ASSERT_EQ(failures.size(), 1U);
-    EXPECT_EQ(failures[0].kind, LotteryKind::IndoOne);
-    EXPECT_EQ(failures[0].made, 2);
-    EXPECT_EQ(failures[0].closed, 1);
-    EXPECT_NE(failures[0].error.message.find("database is locked"), std::string::npos) << failures[0].error.message;
-    EXPECT_TRUE(store.TakeForecastFailures().empty());
+    const DbResult<LedgerForecast> refused = store.RecordForecast(LotteryKind::IndoOne, IndoOneForecast(1, 2, 0));
+    ASSERT_FALSE(refused.Ok());
+    EXPECT_NE(refused.Error().message.find("database is locked"), std::string::npos) << refused.Error().message;
+    EXPECT_TRUE(store.NewestForecasts(LotteryKind::IndoOne).Value().empty());
     // Reading goes on beside the writer, and so does opening.
     EXPECT_EQ(store.Newest(LotteryKind::IndoOne).Value().size(), 1U);
     EXPECT_TRUE(HistoryStore::Open(m_file).Ok());
@@ -375,9 +378,8 @@ TEST_F(HistoryStoreTest, AFileLockedByAnotherWriterFailsTheCallAndTheNextOneTrie
     const DbResult<Recorded> again = store.Record(LotteryKind::IndoOne, IndoOneRows(2, 1));
     ASSERT_TRUE(again.Ok()) << again.Error().message;
     EXPECT_EQ(again.Value().added, 1);
-    store.QueueForecasts(LotteryKind::IndoOne, {{std::nullopt, "c", "2026-03-11 09:50:00"}});
-    EXPECT_EQ(store.NewestForecasts(LotteryKind::IndoOne, 2).Value().size(), 1U);
-    EXPECT_TRUE(store.TakeForecastFailures().empty());
+    EXPECT_TRUE(store.RecordForecast(LotteryKind::IndoOne, IndoOneForecast(2, 3, 0)).Ok());
+    EXPECT_EQ(store.NewestForecasts(LotteryKind::IndoOne).Value().size(), 1U);
 }
 
 // The child's exit status tells what it saw; it must not return into the test runner.
@@ -427,9 +429,9 @@ TEST_F(HistoryStoreTest, AKillDuringRecordingLosesAtMostThatReadAndNeverCorrupts
             }
             const int start = static_cast<int>(store.Value().Newest(LotteryKind::IndoOne).Value().size()) + 1;
             for (int read = 0;; ++read) {
+                const int last = start + (read + 1) * kRowsARead - 1;
                 store.Value().Record(LotteryKind::IndoOne, IndoOneRows(start + read * kRowsARead, kRowsARead));
-                store.Value().QueueForecasts(LotteryKind::IndoOne,
-                    {{ForecastOutcome::Held, {}, {}}, {std::nullopt, "line", "2026-03-11 09:50:00"}});
+                store.Value().RecordForecast(LotteryKind::IndoOne, IndoOneForecast(last, last + 1, 0));
                 if (read == 0) {
                     (void)!::write(ready[1], "r", 1);
                 }
@@ -450,10 +452,13 @@ TEST_F(HistoryStoreTest, AKillDuringRecordingLosesAtMostThatReadAndNeverCorrupts
         const std::size_t stored = store.Newest(LotteryKind::IndoOne).Value().size();
         EXPECT_GT(stored, 0U);
         EXPECT_EQ(stored % kRowsARead, 0U) << "a read was stored in part: " << stored << " after " << pauseMs;
-        // An analysis's close and new forecast are kept together or not at all.
-        const std::vector<ForecastEntry> forecasts = store.NewestForecasts(LotteryKind::IndoOne, 1000000).Value();
-        EXPECT_LE(std::ranges::count(forecasts, ForecastOutcome::Open, &ForecastEntry::outcome), 1) << pauseMs;
-        EXPECT_TRUE(forecasts.empty() || forecasts.front().outcome == ForecastOutcome::Open) << pauseMs;
+        // Each read's forecast is kept after it or not at all, and judged by
+        // the next read.
+        const std::size_t reads = stored / kRowsARead;
+        const std::size_t forecasts = store.NewestForecasts(LotteryKind::IndoOne).Value().size();
+        EXPECT_LE(forecasts, reads) << pauseMs;
+        EXPECT_GE(forecasts + 3, reads) << pauseMs;
+        EXPECT_LE(store.Tally(LotteryKind::IndoOne).Value().open, 1) << pauseMs;
     }
 }
 

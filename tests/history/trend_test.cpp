@@ -124,7 +124,8 @@ TEST(Trend, ReportTakesTheNewestDrawsAndBacktestsThemAll)
         draws.push_back(Draw(key, {i % 10, (i * 3) % 10, (i * 7) % 10, (i / 10) % 10, (i * i) % 10}));
         key = NextPeriod(LotteryKind::IndoOne, key);
     }
-    const StatisticsReport report = ReportOf(LotteryKind::IndoOne, 100, draws, ForecastTotals {3, 1, 0, 1});
+    const StatisticsReport report
+        = ReportOf(LotteryKind::IndoOne, 100, draws, LedgerTally {LotteryKind::IndoOne, 3, 1, 0, 0, 0, 1});
     ASSERT_EQ(report.shown.size(), 100U);
     EXPECT_EQ(report.shown.front(), draws[200]);
     EXPECT_EQ(report.shown.back(), draws.back());

@@ -23,7 +23,9 @@ struct Trace final : DeskListener {
     }
     void HistoryMessage(LotteryKind, std::string_view message) override { history.emplace_back(message); }
     void RanNested(int depth) override { nested.push_back(depth); }
+    void RecordChanged(LotteryKind kind) override { records.push_back(kind); }
     std::vector<std::string> names;
+    std::vector<LotteryKind> records;
     std::vector<int> nested;
     std::vector<std::string> clock;
     std::vector<std::string> messages;
@@ -113,16 +115,6 @@ TEST_F(DeskTest, ATickDueDuringAReadRunsNestedInIt)
             "AnalyseLastTwo(VietFive)", "AnalyseLastTwo(IndoOne)", "ReadVietOne", "AnalyseLastTwo(VietOne)"}));
     EXPECT_EQ(trace.clock, (std::vector<std::string> {"10:00:05", "10:00:16"}));
     EXPECT_EQ(trace.nested, std::vector<int> {2});
-}
-
-TEST_F(DeskTest, RecordsFollowTheLogs)
-{
-    const Text line = JoinTexts(gbk::kIndoOneName, "20261211-0006", gbk::kLastTwoKill, "4,4");
-    desk.EditLog(LotteryKind::IndoOne, JoinTexts(line, "  ", gbk::kLastTwoHeld, "\r\n", line));
-    EXPECT_EQ(desk.Record(LotteryKind::IndoOne).Held(), 1);
-    desk.Log(LotteryKind::IndoOne).AppendKillLogText(JoinTexts("  ", gbk::kLastTwoFailed, "\r\n"));
-    EXPECT_EQ(desk.Record(LotteryKind::IndoOne).Failed(), 1);
-    EXPECT_EQ(desk.Record(LotteryKind::VietOne).Held() + desk.Record(LotteryKind::VietOne).Failed(), 0);
 }
 
 // Each fetch's outcome is told with the results source it came from, even
@@ -322,50 +314,96 @@ TEST(DeskClock, ATickReadsTheClockOnce)
     EXPECT_EQ(clock.readings, 1);
 }
 
-// Every forecast the log receives is kept with when it was made, and closed
-// as the next analysis closes it; the all-time record counts on from what the
-// history held before this desk, so it outlives the window.
-TEST_F(DeskTest, ForecastsAreKeptInTheHistoryAndCountAllTime)
+// Every forecast an analysis makes is kept in the ledger and judged by the
+// stored draw of its own target as it comes in, whatever the log shows: a
+// read that skips a period leaves that forecast open until its draw arrives,
+// an analysis of the same row again is a repeat, and text a user types is no
+// forecast. The whole history's record counts on from what the file held
+// before this desk.
+TEST_F(DeskTest, TheLedgerJudgesEachForecastByItsOwnTarget)
 {
     HistoryStore history = HistoryStore::OpenInMemory().Value();
-    // An earlier session's forecast, held.
-    ASSERT_FALSE(history.RecordForecast(LotteryKind::IndoOne, "old", "2026-03-10 10:00:05"));
-    ASSERT_FALSE(history.CloseForecast(LotteryKind::IndoOne, ForecastOutcome::Held));
+    // An earlier session's forecast: 9 killed for 0501, which held.
+    ASSERT_TRUE(
+        history.RecordForecast(LotteryKind::IndoOne, {"2026-03-10 10:00:05", 202603110500, {202603110501}, 9, "old"})
+            .Ok());
+    ASSERT_TRUE(history
+                    .Record(LotteryKind::IndoOne,
+                        std::vector<std::vector<std::string>> {{"20260311-0501", "0", "0", "0", "1", "2"}})
+                    .Ok());
     Desk desk {fetch, clock, events, {DefaultSources(), {}, &history}};
     desk.SetListener(&trace);
     desk.OnMainWindowCreated();
     clock.Set({2026, 3, 11, 9, 51, 5});
-    // Digit sum 12: the forecast kills 2, which the next draw's last two digits hold.
+    // 0591 kills 2 (digit sum 12), which 0592 holds in its fourth digit: failed.
+    // 0592 kills 1 for 0593, which the third page skips: open. 0594 kills 1 for 0595.
     fetch.Serve(std::string(kIndoOneUrl),
         {IndoOnePage({{"20260311-0591", "3,3,3,3,0"}}), IndoOnePage({{"20260311-0592", "0,0,0,2,5"}}),
-            IndoOnePage({{"20260311-0594", "1,1,1,1,1"}})});
+            IndoOnePage({{"20260311-0594", "1,1,1,1,1"}}),
+            IndoOnePage({{"20260311-0594", "1,1,1,1,1"}, {"20260311-0593", "2,2,2,0,0"}})});
     for (int read = 0; read < 3; ++read) {
         desk.Read(LotteryKind::IndoOne);
         desk.Analyse(LotteryKind::IndoOne);
     }
+    desk.Analyse(LotteryKind::IndoOne); // 0595 again: a repeat
+    desk.EditLog(LotteryKind::IndoOne,
+        desk.Log(LotteryKind::IndoOne).KillLogText() + "\r\n"
+            + JoinTexts(gbk::kIndoOneName, "20260311-0596", gbk::kLastTwoKill, "4,4"));
 
-    const std::vector<ForecastEntry> kept = history.NewestForecasts(LotteryKind::IndoOne, 10).Value();
-    ASSERT_EQ(kept.size(), 4u);
-    const std::string title(gbk::kIndoOneName);
-    EXPECT_EQ(kept[0].line, title + "20260311-0595" + std::string(gbk::kLastTwoKill) + "1,1");
-    EXPECT_EQ(kept[0].outcome, ForecastOutcome::Open);
-    EXPECT_EQ(kept[0].madeAt, "2026-03-11 09:51:05");
-    EXPECT_EQ(kept[1].outcome, ForecastOutcome::NotJudged); // 0593 was never read
-    EXPECT_EQ(kept[2].line, title + "20260311-0592" + std::string(gbk::kLastTwoKill) + "2,2");
-    EXPECT_EQ(kept[2].outcome, ForecastOutcome::Failed);
-    EXPECT_EQ(kept[3].outcome, ForecastOutcome::Held);
-    const std::optional<AllTimeRecord> allTime = desk.AllTime(LotteryKind::IndoOne);
-    ASSERT_TRUE(allTime);
-    EXPECT_EQ(allTime->held, 1);
-    EXPECT_EQ(allTime->failed, 1);
-    EXPECT_EQ(allTime->notJudged, 1);
-    EXPECT_FALSE(DeskTest::desk.AllTime(LotteryKind::IndoOne)) << "a desk without history has no all-time record";
+    const std::vector<LedgerForecast> kept = history.NewestForecasts(LotteryKind::IndoOne).Value();
+    ASSERT_EQ(kept.size(), 5U);
+    EXPECT_EQ(kept[1].made, "2026-03-11 09:51:05");
+    EXPECT_EQ(kept[1].from, 202603110594);
+    EXPECT_EQ(kept[1].targets, std::vector<PeriodKey> {202603110595});
+    EXPECT_EQ(kept[1].value, 1);
+    EXPECT_EQ(kept[0].standing, Standing::Repeat);
+    EXPECT_EQ(kept[2].outcome, Outcome::Open);
+    EXPECT_EQ(kept[3].outcome, Outcome::Failed);
+    const LedgerTally& session = desk.SessionRecord(LotteryKind::IndoOne);
+    EXPECT_EQ((std::array {session.held, session.failed, session.open, session.repeats}),
+        (std::array<std::int64_t, 4> {0, 1, 2, 1}));
+
+    // 0593 comes in late: its forecast (kill 1) holds, in the session and the whole history.
+    trace.records.clear();
+    desk.Read(LotteryKind::IndoOne);
+    EXPECT_EQ(trace.records, std::vector {LotteryKind::IndoOne});
+    EXPECT_EQ(history.NewestForecasts(LotteryKind::IndoOne).Value()[2].outcome, Outcome::Held);
+    EXPECT_EQ(session.held, 1);
+    EXPECT_EQ(session.open, 1);
+    const std::optional<LedgerTally> whole = desk.HistoryRecord(LotteryKind::IndoOne);
+    ASSERT_TRUE(whole);
+    EXPECT_EQ((std::array {whole->held, whole->failed, whole->open, whole->repeats}),
+        (std::array<std::int64_t, 4> {2, 1, 1, 1}));
+    const LedgerTally walked = history.Tally(LotteryKind::IndoOne).Value();
+    EXPECT_EQ((std::array {walked.held, walked.failed, walked.open, walked.repeats}),
+        (std::array<std::int64_t, 4> {2, 1, 1, 1}));
+    EXPECT_FALSE(DeskTest::desk.HistoryRecord(LotteryKind::IndoOne)) << "a desk without history has no such record";
 }
 
-// The history is kept off the desk's thread: a forecast it cannot keep (the
-// file held by another writer) is told at the next tick, and leaves the log
-// as it is; the next analysis keeps its forecast again.
-TEST_F(DeskTest, AForecastTheHistoryCannotKeepIsToldAtTheNextTick)
+// The day's last period forecasts the next day's first, as its line names it,
+// and that draw judges it.
+TEST_F(DeskTest, TheLedgerFollowsThePeriodOverTheDaysEnd)
+{
+    HistoryStore history = HistoryStore::OpenInMemory().Value();
+    Desk desk {fetch, clock, events, {DefaultSources(), {}, &history}};
+    desk.OnMainWindowCreated();
+    clock.Set({2026, 3, 12, 0, 0, 5});
+    // 1440's digits sum to 20: it kills 4, which the next day's first holds fifth.
+    fetch.Serve(std::string(kIndoOneUrl),
+        {IndoOnePage({{"20260311-1440", "4,4,4,4,4"}}),
+            IndoOnePage({{"20260312-0001", "0,0,0,0,4"}, {"20260311-1440", "4,4,4,4,4"}})});
+    desk.Read(LotteryKind::IndoOne);
+    desk.Analyse(LotteryKind::IndoOne);
+    EXPECT_EQ(
+        history.NewestForecasts(LotteryKind::IndoOne).Value().at(0).targets, std::vector<PeriodKey> {202603120001});
+    desk.Read(LotteryKind::IndoOne);
+    EXPECT_EQ(history.NewestForecasts(LotteryKind::IndoOne).Value().at(0).outcome, Outcome::Failed);
+    EXPECT_EQ(desk.SessionRecord(LotteryKind::IndoOne).failed, 1);
+}
+
+// A forecast the history cannot keep (the file held by another writer) is
+// told at once and leaves the log as it is; the next analysis keeps its own.
+TEST_F(DeskTest, AForecastTheHistoryCannotKeepIsTold)
 {
     const testing::TempDir dir;
     const std::filesystem::path file = dir.Path() / "history.sqlite3";
@@ -385,19 +423,16 @@ TEST_F(DeskTest, AForecastTheHistoryCannotKeepIsToldAtTheNextTick)
     desk.Analyse(LotteryKind::IndoOne);
     const std::string log = desk.Log(LotteryKind::IndoOne).KillLogText();
     EXPECT_NE(log.find(gbk::kLastTwoKill), std::string::npos);
-    EXPECT_TRUE(history.NewestForecasts(LotteryKind::IndoOne, 1).Value().empty());
-    EXPECT_TRUE(trace.history.empty());
-    desk.ClockTick({2026, 3, 11, 9, 51, 7});
     ASSERT_EQ(trace.history.size(), 1U);
     EXPECT_EQ(trace.history[0].rfind("history: IndoOne: a forecast was not kept: ", 0), 0U) << trace.history[0];
     EXPECT_NE(trace.history[0].find("database is locked"), std::string::npos) << trace.history[0];
     EXPECT_EQ(desk.Log(LotteryKind::IndoOne).KillLogText(), log);
 
     other.Value().Rollback();
+    EXPECT_TRUE(history.NewestForecasts(LotteryKind::IndoOne).Value().empty());
     desk.Read(LotteryKind::IndoOne);
     desk.Analyse(LotteryKind::IndoOne);
-    EXPECT_EQ(history.NewestForecasts(LotteryKind::IndoOne, 2).Value().size(), 1U);
-    desk.ClockTick({2026, 3, 11, 9, 51, 8});
+    EXPECT_EQ(history.NewestForecasts(LotteryKind::IndoOne).Value().size(), 1U);
     EXPECT_EQ(trace.history.size(), 1U);
 }
 

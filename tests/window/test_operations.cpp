@@ -135,8 +135,11 @@ private slots:
         QTRY_COMPARE(scroll->value(), scroll->maximum());
     }
 
-    // The record follows appends and the user's own edits of the log.
-    void recordCountsFollowTheLog()
+    // The record is the forecast ledger's: an analysis's forecast counts as
+    // open (未判) until its draw is read, the same row analysed again is a
+    // repeat that does not count, and what the user types or deletes in the
+    // log changes nothing of it.
+    void theRecordIsTheLedgers()
     {
         const LotteryKind kind = LotteryKind::VietOne;
         ShowPage(*m_rig, kind);
@@ -145,20 +148,21 @@ private slots:
         QVERIFY(page.record->text().startsWith(QStringLiteral("准 0  ╳ 0  未判 0")));
 
         QTest::mouseClick(page.read, Qt::LeftButton);
-        // Period 0590 drew 2,8,1,4,6: a forecast that killed 4 failed.
+        // A typed line that 0590 (2,8,1,4,6) would fail is no forecast.
         page.log->setFocus();
         Type(page.log, Shown(LastTwoLine(kind, "20260311-0590", "4")));
         QTest::mouseClick(page.analyse, Qt::LeftButton);
-        QVERIFY2(page.record->text().startsWith(QStringLiteral("准 0  ╳ 1  未判 0")), qPrintable(page.record->text()));
-        // The same row again: the open line is closed bare, not judged.
+        QVERIFY2(page.record->text().startsWith(QStringLiteral("准 0  ╳ 0  未判 1  命中率 - (随机 81.0%)")),
+            qPrintable(page.record->text()));
         QTest::mouseClick(page.analyse, Qt::LeftButton);
-        QVERIFY2(page.record->text().startsWith(QStringLiteral("准 0  ╳ 1  未判 1")), qPrintable(page.record->text()));
+        QVERIFY2(page.record->text().startsWith(QStringLiteral("准 0  ╳ 0  未判 1")), qPrintable(page.record->text()));
+        QVERIFY2(
+            page.record->text().contains(QStringLiteral("历史 准 0  ╳ 0  未判 1")), qPrintable(page.record->text()));
 
-        // The user empties the box: after the typing pause, the record is empty too.
         page.log->selectAll();
         QTest::keyClick(page.log, Qt::Key_Delete);
         QTRY_VERIFY(m_rig->TheDesk().Log(kind).KillLogText().empty());
-        QVERIFY2(page.record->text().startsWith(QStringLiteral("准 0  ╳ 0  未判 0")), qPrintable(page.record->text()));
+        QVERIFY2(page.record->text().startsWith(QStringLiteral("准 0  ╳ 0  未判 1")), qPrintable(page.record->text()));
     }
 
     // A log that holds forecasts is kept when the row has no period (here

@@ -104,7 +104,7 @@ StatisticsReport Expected(HistoryStore& store, LotteryKind kind, std::int64_t ra
     expected.gaps = GapsAmong(kind, expected.shown);
     expected.statistics = ComputeStatistics(kind, expected.shown);
     expected.backtest = Backtest(kind, all);
-    expected.forecasts = store.Totals(kind).Value();
+    expected.forecasts = store.Tally(kind).Value();
     return expected;
 }
 
@@ -124,10 +124,19 @@ private slots:
         HistoryStore store = std::move(HistoryStore::OpenInMemory().Value());
         for (const LotteryKind kind : {LotteryKind::IndoOne, LotteryKind::Pk10}) {
             const auto rows = SeededRows(kind, kind == LotteryKind::Pk10 ? 700000 : 202603100001, 400);
+            if (kind == LotteryKind::IndoOne) {
+                // A forecast for the newest draw, made before it was read, that
+                // kills a digit absent from its last two: held.
+                const std::vector<std::string>& newest = rows.back();
+                Int kill = 0;
+                while (std::to_string(kill) == newest[4] || std::to_string(kill) == newest[5]) {
+                    ++kill;
+                }
+                const PeriodKey target = PeriodKeyOf(kind, newest[0]).value();
+                QVERIFY(store.RecordForecast(kind, {"2026-03-11 10:00:00", target - 1, {target}, kill, "line"}).Ok());
+            }
             QVERIFY(store.Record(kind, rows).Ok());
         }
-        QVERIFY(store.RecordForecast(LotteryKind::IndoOne, "line", "2026-03-11 10:00:00") == std::nullopt);
-        QVERIFY(store.CloseForecast(LotteryKind::IndoOne, ForecastOutcome::Held) == std::nullopt);
         m_rig = std::make_unique<StatisticsRig>(m_fetch, std::move(store));
         QVERIFY(QTest::qWaitForWindowExposed(&m_rig->Window()));
     }
@@ -194,6 +203,33 @@ private slots:
         ExpectShown(*statistics, Expected(m_rig->Store(), kind, 30));
     }
 
+    // The page's record line and the 战绩 tab give the forecast ledger's
+    // figures, the ones the record command prints: one number for one fact,
+    // with the rule's chance.
+    void theRecordLineAndTheRecordTabAgree()
+    {
+        const LotteryKind kind = LotteryKind::IndoOne;
+        ShowPage(*m_rig, kind);
+        ClickRead(*m_rig, kind);
+        QTest::mouseClick(
+            m_rig->Window().findChild<QPushButton*>(QString::fromUtf8(PageSpecOf(kind).analyseName)), Qt::LeftButton);
+        const LedgerTally whole = m_rig->Store().Tally(kind).Value();
+        QCOMPARE(whole.held + whole.open, 2);
+        const QString record = m_rig->Window().findChild<QLabel*>(QStringLiteral("record_IndoOne"))->text();
+        QVERIFY2(record.contains(QString::fromStdString(GbkToUtf8(DescribeAllTime(whole)))), qPrintable(record));
+        QVERIFY2(record.contains(QStringLiteral("(随机 81.0%)")), qPrintable(record));
+
+        m_rig->Window().ShowStatistics();
+        StatisticsWindow* statistics = m_rig->Window().Statistics();
+        QTRY_VERIFY(statistics->Shown().has_value() && !statistics->Busy());
+        const QString tab = statistics->findChild<QLabel*>(QStringLiteral("statistics_forecasts"))->text();
+        QVERIFY2(tab.contains(QStringLiteral("held %1 of %2").arg(whole.held).arg(whole.Judged())), qPrintable(tab));
+        QVERIFY2(
+            tab.contains(
+                QStringLiteral("%1 open, %2 repeats and %3 late").arg(whole.open).arg(whole.repeats).arg(whole.late)),
+            qPrintable(tab));
+    }
+
     void updatesAfterARead()
     {
         const LotteryKind kind = LotteryKind::IndoOne;
@@ -219,9 +255,13 @@ private slots:
         HistoryStore store = std::move(HistoryStore::Open(file).Value());
         QCOMPARE(QString::fromStdString(store.File().string()), QString::fromStdString(file.string()));
         QVERIFY(store.Record(LotteryKind::IndoOne, SeededRows(LotteryKind::IndoOne, 202603100001, 500)).Ok());
-        for (const ForecastOutcome outcome : {ForecastOutcome::Held, ForecastOutcome::Failed, ForecastOutcome::Held}) {
-            QVERIFY(store.RecordForecast(LotteryKind::IndoOne, "line", "2026-03-11 10:00:00") == std::nullopt);
-            QVERIFY(store.CloseForecast(LotteryKind::IndoOne, outcome) == std::nullopt);
+        // Three forecasts of the next periods, drawn by the reads to come or not.
+        PeriodKey from = store.Newest(LotteryKind::IndoOne, 1).Value().at(0).key;
+        for (Int value = 0; value < 3; ++value) {
+            const PeriodKey next = NextPeriod(LotteryKind::IndoOne, from);
+            QVERIFY(
+                store.RecordForecast(LotteryKind::IndoOne, {"2026-03-11 10:00:00", from, {next}, value, "line"}).Ok());
+            from = next;
         }
         m_rig = std::make_unique<StatisticsRig>(m_fetch, std::move(store));
         ShowPage(*m_rig, LotteryKind::IndoOne);
@@ -540,9 +580,9 @@ private:
         const Interval interval = WilsonInterval(expected.backtest.held, expected.backtest.judged);
         QVERIFY(backtest.contains(QString::number(100 * interval.low, 'f', 2)));
         const QString forecasts = statistics.findChild<QLabel*>(QStringLiteral("statistics_forecasts"))->text();
-        const ForecastTotals& totals = *expected.forecasts;
-        QVERIFY2(forecasts.contains(totals.held + totals.failed > 0
-                         ? QStringLiteral("held %1 of %2").arg(totals.held).arg(totals.held + totals.failed)
+        const LedgerTally& totals = *expected.forecasts;
+        QVERIFY2(forecasts.contains(totals.Judged() > 0
+                         ? QStringLiteral("held %1 of %2").arg(totals.held).arg(totals.Judged())
                          : QStringLiteral("none judged yet")),
             qPrintable(forecasts));
         const QString chi = statistics.findChild<QLabel*>(QStringLiteral("statistics_chi_square"))->text();

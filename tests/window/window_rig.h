@@ -43,13 +43,14 @@ inline FakeFetch FixtureFetch()
 }
 
 // The window as the program builds and starts it, over the test's fetch, with a
-// clock that stands where the test sets it.
+// clock that stands where the test sets it and a draw history in memory.
 class WindowRig {
 public:
     // A read that brings no page fetches again after `pause`; a test that
     // wants it to end at once passes none.
     WindowRig(PageFetch& fetch, Sources sources, std::chrono::milliseconds pause = kWatchedPendingPause)
-        : m_window(fetch, m_clock, m_events, {std::move(sources), pause, nullptr, &m_timers})
+        : m_history(HistoryStore::OpenInMemory().Value())
+        , m_window(fetch, m_clock, m_events, {std::move(sources), pause, &m_history, &m_timers})
     { }
     WindowRig(const WindowRig&) = delete;
     WindowRig& operator=(const WindowRig&) = delete;
@@ -66,6 +67,7 @@ private:
     QtEventPump m_events;
     QtTimers m_timers;
     FixedClock m_clock;
+    HistoryStore m_history;
     DeskWindow m_window;
 };
 
