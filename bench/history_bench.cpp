@@ -85,7 +85,7 @@ void Fill(HistoryStore& store, const DrawBook& book, LotteryKind kind, std::int6
                 }
             }
         }
-        if (!store.Record(kind, rows).Ok()) {
+        if (!store.Record(kind, WellFormedDraws(kind, rows)).Ok()) {
             std::fprintf(stderr, "history_bench: cannot fill %s\n", std::string(KindName(kind)).c_str());
             std::exit(2);
         }
@@ -118,7 +118,8 @@ struct Files {
             for (int period = 1; period <= 640; ++period) {
                 rest.push_back(Cells(book.At(LotteryKind::IndoOne, kFirstDay + 694, period)));
             }
-            benchmark::DoNotOptimize(store.Record(LotteryKind::IndoOne, rest).Ok());
+            benchmark::DoNotOptimize(
+                store.Record(LotteryKind::IndoOne, WellFormedDraws(LotteryKind::IndoOne, rest)).Ok());
         }
         {
             HistoryStore store = OpenOrExit(year);
@@ -183,7 +184,7 @@ void BM_RecordRead(benchmark::State& state)
             ++day;
         }
         state.ResumeTiming();
-        benchmark::DoNotOptimize(store.Record(LotteryKind::IndoOne, rows));
+        benchmark::DoNotOptimize(store.Record(LotteryKind::IndoOne, WellFormedDraws(LotteryKind::IndoOne, rows)));
     }
 }
 

@@ -159,18 +159,12 @@ std::string AlertWatch::PeriodOf(LotteryKind kind, std::int64_t draw) const
     return PeriodText(kind, key);
 }
 
-void AlertWatch::ReadEnded(LotteryKind kind, const std::vector<std::vector<std::string>>* rows, const DateTime& now)
+void AlertWatch::ReadEnded(LotteryKind kind, const std::vector<HistoryDraw>* read, const DateTime& now)
 {
     Watched& watched = m_lotteries[IndexOf(kind)];
     watched.judged = true;
-    if (rows) {
-        std::vector<HistoryDraw> draws;
-        for (const std::vector<std::string>& row : *rows) {
-            const RowCheck check = CheckDrawRow(kind, row);
-            if (check.WellFormed()) {
-                draws.push_back(check.draw);
-            }
-        }
+    if (read) {
+        const std::vector<HistoryDraw>& draws = *read;
         const auto newest = std::ranges::max_element(draws, {}, &HistoryDraw::key);
         // Pk10's draws are placed by the newest one's draw time, the others by their keys.
         const bool runsOn = LotteryOf(kind).lastOfDay == 0;

@@ -2,6 +2,7 @@
 
 #include "base/clock.h"
 #include "base/lottery.h"
+#include "model/draw_rules.h"
 #include "readers/page_fetch.h"
 
 #include <array>
@@ -87,7 +88,7 @@ public:
 
     // A read of the lottery ended: `rows` are the table's draw rows (from
     // column 1 on) when it took a page's draws, nothing when it kept them.
-    void ReadEnded(LotteryKind kind, const std::vector<std::vector<std::string>>* rows, const DateTime& now);
+    void ReadEnded(LotteryKind kind, const std::vector<HistoryDraw>* draws, const DateTime& now);
     void FetchEnded(SourceId source, const FetchOutcome& outcome, const DateTime& now);
     void Tick(const DateTime& now);
 

@@ -14,22 +14,6 @@ namespace {
 // that comes meanwhile waits for the event loop.
 NoEvents g_noEvents;
 
-// The cells of the table's draws, row by row: all but the header row and the
-// number column.
-std::vector<std::vector<std::string>> DrawRows(const DrawTable& table)
-{
-    std::vector<std::vector<std::string>> rows;
-    rows.reserve(static_cast<std::size_t>(table.RowCount()));
-    for (Int r = 1; r < table.RowCount(); ++r) {
-        std::vector<std::string>& cells = rows.emplace_back();
-        cells.reserve(static_cast<std::size_t>(table.ColumnCount()));
-        for (Int c = 1; c < table.ColumnCount(); ++c) {
-            cells.push_back(table.CellText(r, c));
-        }
-    }
-    return rows;
-}
-
 } // namespace
 
 // The front end's fetch as one read sees it: each fetch's outcome goes to the
@@ -83,13 +67,8 @@ public:
     // names no period: such a forecast can never be judged.
     bool Keep(LotteryKind kind, const MadeForecast& made)
     {
-        const DrawTable& table = m_desk.Table(kind);
-        std::vector<std::string> cells;
-        for (Int c = 1; c < table.ColumnCount(); ++c) {
-            cells.push_back(table.CellText(made.row, c));
-        }
-        const RowCheck from = CheckDrawRow(kind, cells);
-        if (!from.WellFormed()) {
+        const std::optional<HistoryDraw>* from = m_desk.RowDraw(kind, made.row);
+        if (from == nullptr || !from->has_value()) {
             return false;
         }
         NewForecast forecast;
@@ -103,7 +82,7 @@ public:
         const DateTime now = m_desk.m_clock.CurrentTime();
         forecast.made
             = std::to_string(now.year) + "-" + TwoDigits(now.month) + "-" + TwoDigits(now.day) + " " + ClockText(now);
-        forecast.from = from.draw.key;
+        forecast.from = (*from)->key;
         forecast.value = made.value;
         // The line the forecaster just appended: the log's last.
         const Text& log = m_desk.Log(kind).KillLogText();
@@ -324,15 +303,22 @@ void Desk::ReadStarting(LotteryKind kind)
 
 void Desk::ReadEnded(LotteryKind kind, ReadResult result)
 {
+    std::vector<HistoryDraw> draws;
     if (result == ReadResult::Refreshed) {
         m_lastRefreshed[IndexOf(kind)] = m_clock.CurrentTime();
-        RecordDraws(kind);
+        // The read's rows are checked here, once: from now on the desk, the
+        // history and the watch take the typed draws.
+        m_rowDraws[IndexOf(kind)] = DrawsOf(kind, Table(kind));
+        for (const std::optional<HistoryDraw>& draw : m_rowDraws[IndexOf(kind)]) {
+            if (draw) {
+                draws.push_back(*draw);
+            }
+        }
+        RecordDraws(kind, draws);
     }
     if (result != ReadResult::Abandoned) {
         m_stale[IndexOf(kind)] = result == ReadResult::FetchFailed;
-        const std::vector<std::vector<std::string>> rows
-            = result == ReadResult::Refreshed ? DrawRows(Table(kind)) : std::vector<std::vector<std::string>> {};
-        m_alerts.ReadEnded(kind, result == ReadResult::Refreshed ? &rows : nullptr, m_clock.CurrentTime());
+        m_alerts.ReadEnded(kind, result == ReadResult::Refreshed ? &draws : nullptr, m_clock.CurrentTime());
     }
     if (--m_readsRunning[IndexOf(kind)] == 0 && m_listener) {
         m_listener->ReadingChanged(kind, false);
@@ -454,12 +440,19 @@ void Desk::EndRead(SourceId source, ReadResult result)
     }
 }
 
-void Desk::RecordDraws(LotteryKind kind)
+const std::optional<HistoryDraw>* Desk::RowDraw(LotteryKind kind, Int row) const
+{
+    const RowDraws& draws = m_rowDraws[IndexOf(kind)];
+    return row >= 1 && static_cast<std::size_t>(row) <= draws.size() ? &draws[static_cast<std::size_t>(row - 1)]
+                                                                     : nullptr;
+}
+
+void Desk::RecordDraws(LotteryKind kind, std::span<const HistoryDraw> draws)
 {
     if (!m_history) {
         return;
     }
-    DbResult<Recorded> recorded = m_history->Record(kind, DrawRows(Table(kind)));
+    DbResult<Recorded> recorded = m_history->Record(kind, draws);
     if (!recorded.Ok()) {
         // The history only ever speaks through messages: a failure to store
         // leaves the read and the table as they are.

@@ -16,6 +16,7 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <span>
 
 namespace yanchuan {
 
@@ -188,7 +189,10 @@ private:
     // The service's running read, unless it has ended since `id` was given.
     RunningRead* Running(SourceId source, std::uint64_t id);
     void EndRead(SourceId source, ReadResult result);
-    void RecordDraws(LotteryKind kind);
+    void RecordDraws(LotteryKind kind, std::span<const HistoryDraw> draws);
+    // The typed draw of the table's row as the last read left it, or null
+    // for a row no read has filled.
+    const std::optional<HistoryDraw>* RowDraw(LotteryKind kind, Int row) const;
 
     PageFetch& m_fetch;
     const Clock& m_clock;
@@ -197,6 +201,8 @@ private:
     std::chrono::milliseconds m_pendingPause;
     HistoryStore* m_history;
     DrawTables m_tables;
+    // Each table's rows as typed draws, checked once as the read that wrote them ended.
+    std::array<RowDraws, 6> m_rowDraws;
     std::array<KillLog, 6> m_logs;
     std::unique_ptr<Ledger> m_ledger;
     Text m_clockText;

@@ -67,18 +67,18 @@ void TellSkips(CsvImport& piece, ImportTally& tally, std::ostream& err)
 
 DbStatus RecordRows(HistoryStore& history, LotteryKind kind, CsvImport& piece, ImportTally& tally, std::ostream& err)
 {
-    DbResult<Recorded> recorded = history.Record(kind, piece.rows);
+    DbResult<Recorded> recorded = history.Record(kind, piece.draws);
     if (!recorded.Ok()) {
         return recorded.Error();
     }
-    tally.wellFormed += static_cast<std::int64_t>(piece.rows.size());
+    tally.wellFormed += static_cast<std::int64_t>(piece.draws.size());
     tally.added += recorded.Value().added;
     for (const DrawChange& change : recorded.Value().changes) {
         if (tally.changes.Count()) {
             err << DescribeChange(change) << '\n';
         }
     }
-    piece.rows.clear();
+    piece.draws.clear();
     return std::nullopt;
 }
 
@@ -133,7 +133,7 @@ int ImportDraws(HistoryStore& history, LotteryKind kind, const std::string& file
             reader.Take(line, piece);
         }
         TellSkips(piece, tally, err);
-        if (piece.rows.size() >= kRowsAtATime && !store()) {
+        if (piece.draws.size() >= kRowsAtATime && !store()) {
             return 2;
         }
     }

@@ -67,10 +67,9 @@ void CsvReader::Take(std::string_view line, CsvImport& into)
     if (m_number == 1 && (line.empty() || line[0] < '0' || line[0] > '9')) {
         return;
     }
-    std::vector<std::string> cells = SplitFields(line, m_toGbk);
-    RowCheck check = CheckDrawRow(m_kind, cells);
+    RowCheck check = CheckDrawRow(m_kind, SplitFields(line, m_toGbk));
     if (check.WellFormed()) {
-        into.rows.push_back(std::move(cells));
+        into.draws.push_back(std::move(check.draw));
     } else {
         into.skipped.push_back(CsvSkip {m_number, std::move(check.problem)});
     }

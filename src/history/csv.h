@@ -34,10 +34,10 @@ struct CsvSkip {
     std::string why;
 };
 
-// What a CSV text holds: the cells of each well-formed line, ready to record
-// as a read's rows, and the lines that are not.
+// What a CSV text holds: the draw of each well-formed line, ready to record,
+// and the lines that are not.
 struct CsvImport {
-    std::vector<std::vector<std::string>> rows;
+    std::vector<HistoryDraw> draws;
     std::vector<CsvSkip> skipped;
 };
 

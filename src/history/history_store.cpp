@@ -527,23 +527,10 @@ void TellChange(Recorded& recorded, LotteryKind kind, HistoryDraw stored, const 
     }
 }
 
-std::vector<HistoryDraw> WellFormedDraws(LotteryKind kind, std::span<const std::vector<std::string>> rows)
-{
-    std::vector<HistoryDraw> draws;
-    for (const std::vector<std::string>& row : rows) {
-        RowCheck check = CheckDrawRow(kind, row);
-        if (check.WellFormed()) {
-            draws.push_back(std::move(check.draw));
-        }
-    }
-    return draws;
-}
-
 } // namespace
 
-DbResult<Recorded> HistoryStore::Record(LotteryKind kind, std::span<const std::vector<std::string>> rows)
+DbResult<Recorded> HistoryStore::Record(LotteryKind kind, std::span<const HistoryDraw> draws)
 {
-    const std::vector<HistoryDraw> draws = WellFormedDraws(kind, rows);
     Recorded recorded;
     if (draws.empty()) {
         return recorded;
@@ -562,7 +549,7 @@ DbResult<Recorded> HistoryStore::Record(LotteryKind kind, std::span<const std::v
     return recorded;
 }
 
-DbStatus HistoryStore::StoreNew(LotteryKind kind, const std::vector<HistoryDraw>& draws, Recorded& recorded)
+DbStatus HistoryStore::StoreNew(LotteryKind kind, std::span<const HistoryDraw> draws, Recorded& recorded)
 {
     const std::int64_t code = CodeOf(kind);
     for (const HistoryDraw& draw : draws) {

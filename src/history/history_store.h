@@ -57,10 +57,10 @@ public:
     HistoryStore(const HistoryStore&) = delete;
     HistoryStore& operator=(const HistoryStore&) = delete;
 
-    // Keeps each well-formed row of one read: a period already held is left
-    // as it is, and reported when its numbers differ. The open forecasts that
-    // target a draw stored now are judged.
-    DbResult<Recorded> Record(LotteryKind kind, std::span<const std::vector<std::string>> rows);
+    // Keeps the draws of one read or one piece of an import: a period already
+    // held is left as it is, and reported when its numbers differ. The open
+    // forecasts that target a draw stored now are judged.
+    DbResult<Recorded> Record(LotteryKind kind, std::span<const HistoryDraw> draws);
 
     // The newest `count` draws (all of them when absent), newest first.
     DbResult<std::vector<HistoryDraw>> Newest(LotteryKind kind, std::optional<std::int64_t> count = std::nullopt);
@@ -91,7 +91,7 @@ private:
 
     // Stores the draws not stored yet and tells the changed ones, inside the
     // read's transaction.
-    DbStatus StoreNew(LotteryKind kind, const std::vector<HistoryDraw>& draws, Recorded& recorded);
+    DbStatus StoreNew(LotteryKind kind, std::span<const HistoryDraw> draws, Recorded& recorded);
     // Judges the open counted forecasts that target a period just stored.
     DbStatus JudgeOpen(LotteryKind kind, PeriodKey stored, std::vector<Judgement>& judged);
 

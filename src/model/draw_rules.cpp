@@ -225,6 +225,18 @@ RowCheck CheckDrawRow(LotteryKind kind, std::span<const std::string> cells)
     return check;
 }
 
+std::vector<HistoryDraw> WellFormedDraws(LotteryKind kind, std::span<const std::vector<std::string>> rows)
+{
+    std::vector<HistoryDraw> draws;
+    for (const std::vector<std::string>& row : rows) {
+        RowCheck check = CheckDrawRow(kind, row);
+        if (check.WellFormed()) {
+            draws.push_back(std::move(check.draw));
+        }
+    }
+    return draws;
+}
+
 std::optional<PeriodKey> PeriodKeyOf(LotteryKind kind, std::string_view column1)
 {
     PeriodKey key = 0;

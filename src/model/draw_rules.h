@@ -43,6 +43,10 @@ struct RowCheck {
 
 RowCheck CheckDrawRow(LotteryKind kind, std::span<const std::string> cells);
 
+// The draws of the rows that are well-formed, in their order; the others are
+// left out.
+std::vector<HistoryDraw> WellFormedDraws(LotteryKind kind, std::span<const std::vector<std::string>> rows);
+
 // The key of a period written as column 1 of a well-formed row; none for
 // any other text.
 std::optional<PeriodKey> PeriodKeyOf(LotteryKind kind, std::string_view column1);

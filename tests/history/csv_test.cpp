@@ -29,7 +29,7 @@ TEST(Csv, ExportThenImportGivesTheSameDraws)
         "100002,03,07,10,01,05,09,02,06,08,04,\n");
 
     const CsvImport imported = ParseCsv(LotteryKind::Pk10, text);
-    EXPECT_EQ(imported.rows, rows);
+    EXPECT_EQ(imported.draws, draws);
     EXPECT_TRUE(imported.skipped.empty());
 }
 
@@ -48,8 +48,10 @@ TEST(Csv, ImportSkipsEachMalformedLineWithItsNumberAndWhy)
                              "period,ten_thousands,thousands,hundreds,tens,units\n"
                              "20260311-0003,1,2,3,4,5"; // the last line needs no line end
     const CsvImport imported = ParseCsv(LotteryKind::IndoOne, text);
-    EXPECT_EQ(imported.rows,
-        (std::vector<Cells> {{"20260311-0001", "1", "2", "3", "4", "5"}, {"20260311-0003", "1", "2", "3", "4", "5"}}));
+    EXPECT_EQ(imported.draws,
+        WellFormedDraws(LotteryKind::IndoOne,
+            std::vector<Cells> {
+                {"20260311-0001", "1", "2", "3", "4", "5"}, {"20260311-0003", "1", "2", "3", "4", "5"}}));
     ASSERT_EQ(imported.skipped.size(), 4U);
     EXPECT_EQ(imported.skipped[0].line, 2);
     EXPECT_EQ(imported.skipped[0].why, "5 cells instead of 6");
@@ -64,7 +66,7 @@ TEST(Csv, AHeaderOnlyOrEmptyFileHoldsNothing)
 {
     for (const std::string_view text : {"", "period,a,b\n", "\n"}) {
         const CsvImport imported = ParseCsv(LotteryKind::Chongqing, text);
-        EXPECT_TRUE(imported.rows.empty());
+        EXPECT_TRUE(imported.draws.empty());
         EXPECT_TRUE(imported.skipped.empty());
     }
 }

@@ -93,17 +93,17 @@ TEST_F(HistoryStoreTest, KeepsEachWellFormedDrawOnceInPeriodOrder)
     std::reverse(read.begin(), read.end());
     read.push_back({"20260311-0000", "1", "2", "3", "4", "5"});
     read.push_back({"", "", "", "", "", ""});
-    DbResult<Recorded> recorded = store.Record(LotteryKind::IndoOne, read);
+    DbResult<Recorded> recorded = store.Record(LotteryKind::IndoOne, WellFormedDraws(LotteryKind::IndoOne, read));
     ASSERT_TRUE(recorded.Ok()) << recorded.Error().message;
     EXPECT_EQ(recorded.Value().added, 3);
 
     // The next read overlaps the last: only the new period is added.
-    recorded = store.Record(LotteryKind::IndoOne, IndoOneRows(1440, 3));
+    recorded = store.Record(LotteryKind::IndoOne, WellFormedDraws(LotteryKind::IndoOne, IndoOneRows(1440, 3)));
     ASSERT_TRUE(recorded.Ok());
     EXPECT_EQ(recorded.Value().added, 1);
     EXPECT_TRUE(recorded.Value().changes.empty());
     // The same periods of another lottery are its own.
-    ASSERT_TRUE(store.Record(LotteryKind::VietOne, IndoOneRows(1440, 1)).Ok());
+    ASSERT_TRUE(store.Record(LotteryKind::VietOne, WellFormedDraws(LotteryKind::VietOne, IndoOneRows(1440, 1))).Ok());
 
     EXPECT_EQ(Periods(LotteryKind::IndoOne, store.InPeriodOrder(LotteryKind::IndoOne).Value()),
         (std::vector<std::string> {"20260311-1439", "20260311-1440", "20260312-0001", "20260312-0002"}));
@@ -125,7 +125,7 @@ TEST_F(HistoryStoreTest, KeepsEveryCellOfEachKindAcrossReopening)
     {
         HistoryStore store = OpenOrFail(m_file);
         for (const auto& [kind, cells] : rows) {
-            ASSERT_TRUE(store.Record(kind, std::vector<Cells> {cells}).Ok());
+            ASSERT_TRUE(store.Record(kind, WellFormedDraws(kind, std::vector<Cells> {cells})).Ok());
         }
     }
     HistoryStore store = OpenOrFail(m_file);
@@ -148,10 +148,10 @@ TEST_F(HistoryStoreTest, AChangedDrawIsReportedAndNotReplaced)
     // changed draw on several rows reports it once.
     Cells otherTime = first;
     otherTime.back() = "2026-03-11 09:58";
-    ASSERT_TRUE(store.Record(LotteryKind::Pk10, std::vector<Cells> {first}).Ok());
+    ASSERT_TRUE(store.Record(LotteryKind::Pk10, WellFormedDraws(LotteryKind::Pk10, std::vector<Cells> {first})).Ok());
 
-    const DbResult<Recorded> recorded
-        = store.Record(LotteryKind::Pk10, std::vector<Cells> {otherTime, changed, otherTime, changed});
+    const DbResult<Recorded> recorded = store.Record(LotteryKind::Pk10,
+        WellFormedDraws(LotteryKind::Pk10, std::vector<Cells> {otherTime, changed, otherTime, changed}));
     ASSERT_TRUE(recorded.Ok());
     EXPECT_EQ(recorded.Value().added, 0);
     ASSERT_EQ(recorded.Value().changes.size(), 1U);
@@ -159,10 +159,13 @@ TEST_F(HistoryStoreTest, AChangedDrawIsReportedAndNotReplaced)
         "history: Pk10 504719 changed from 03,07,10,01,05,09,02,06,08,04 to 07,03,10,01,05,09,02,06,08,04");
     EXPECT_EQ(DrawCells(LotteryKind::Pk10, store.Newest(LotteryKind::Pk10).Value().at(0)), first);
 
-    ASSERT_TRUE(store.Record(LotteryKind::IndoOne, IndoOneRows(590, 1)).Ok());
+    ASSERT_TRUE(store.Record(LotteryKind::IndoOne, WellFormedDraws(LotteryKind::IndoOne, IndoOneRows(590, 1))).Ok());
     Cells digits = IndoOneRows(590, 1).front();
     digits[5] = "0";
-    EXPECT_EQ(DescribeChange(store.Record(LotteryKind::IndoOne, std::vector<Cells> {digits}).Value().changes.at(0)),
+    EXPECT_EQ(DescribeChange(
+                  store.Record(LotteryKind::IndoOne, WellFormedDraws(LotteryKind::IndoOne, std::vector<Cells> {digits}))
+                      .Value()
+                      .changes.at(0)),
         "history: IndoOne 20260311-0590 changed from 0,1,2,3,4 to 0,1,2,3,0");
 }
 
@@ -191,7 +194,8 @@ TEST_F(HistoryStoreTest, TheLedgerJudgesEachForecastByTheDrawsOfItsTargets)
         EXPECT_EQ(kept(IndoOneForecast(9, 10, 3)).standing, Standing::Counted); // 10 shows 3: failed
         EXPECT_EQ(kept(IndoOneForecast(10, 11, 3)).outcome, Outcome::Open); // 11 shows 4 and 5: held
         EXPECT_EQ(kept(IndoOneForecast(10, 11, 0)).standing, Standing::Repeat);
-        const Recorded recorded = store.Record(LotteryKind::IndoOne, IndoOneRows(10, 2)).Value();
+        const Recorded recorded
+            = store.Record(LotteryKind::IndoOne, WellFormedDraws(LotteryKind::IndoOne, IndoOneRows(10, 2))).Value();
         ASSERT_EQ(recorded.judged.size(), 2U);
         EXPECT_EQ(recorded.judged[0].outcome, Outcome::Failed);
         EXPECT_EQ(recorded.judged[1].outcome, Outcome::Held);
@@ -203,7 +207,10 @@ TEST_F(HistoryStoreTest, TheLedgerJudgesEachForecastByTheDrawsOfItsTargets)
                   .Value();
         EXPECT_EQ(pk10.outcome, Outcome::Open);
         const Cells second = {"700002", "01", "02", "05", "03", "04", "06", "07", "08", "09", "10", ""};
-        EXPECT_EQ(store.Record(LotteryKind::Pk10, std::vector<Cells> {second}).Value().judged.size(), 1U);
+        EXPECT_EQ(store.Record(LotteryKind::Pk10, WellFormedDraws(LotteryKind::Pk10, std::vector<Cells> {second}))
+                      .Value()
+                      .judged.size(),
+            1U);
     }
     HistoryStore store = OpenOrFail(m_file);
     EXPECT_EQ(Figures(store.Tally(LotteryKind::IndoOne).Value()), (std::array<std::int64_t, 6> {1, 1, 1, 1, 1, 1}));
@@ -229,9 +236,9 @@ TEST_F(HistoryStoreTest, TheLedgerJudgesEachForecastByTheDrawsOfItsTargets)
 TEST_F(HistoryStoreTest, TheLogIsFoldedBackWhileTheStoreIsOpen)
 {
     HistoryStore store = OpenOrFail(m_file);
-    ASSERT_TRUE(store.Record(LotteryKind::IndoOne, IndoOneRows(1, 1)).Ok());
+    ASSERT_TRUE(store.Record(LotteryKind::IndoOne, WellFormedDraws(LotteryKind::IndoOne, IndoOneRows(1, 1))).Ok());
     const auto before = std::filesystem::file_size(m_file);
-    ASSERT_TRUE(store.Record(LotteryKind::IndoOne, IndoOneRows(2, 5000)).Ok());
+    ASSERT_TRUE(store.Record(LotteryKind::IndoOne, WellFormedDraws(LotteryKind::IndoOne, IndoOneRows(2, 5000))).Ok());
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (std::filesystem::file_size(m_file) == before && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -244,7 +251,8 @@ TEST(HistoryStore, InMemoryStoresWithoutAFile)
 {
     DbResult<HistoryStore> store = HistoryStore::OpenInMemory();
     ASSERT_TRUE(store.Ok()) << store.Error().message;
-    ASSERT_TRUE(store.Value().Record(LotteryKind::IndoOne, IndoOneRows(1, 5)).Ok());
+    ASSERT_TRUE(
+        store.Value().Record(LotteryKind::IndoOne, WellFormedDraws(LotteryKind::IndoOne, IndoOneRows(1, 5))).Ok());
     EXPECT_EQ(store.Value().Newest(LotteryKind::IndoOne).Value().size(), 5U);
 }
 
@@ -322,9 +330,12 @@ TEST_F(HistoryStoreTest, AFileOfTheFirstSchemaIsBroughtUpToDate)
     EXPECT_EQ(FormatForecast(LotteryKind::IndoOne, kept.at(2)), "2026-03-11 09:50:00\t-\t20260311-0590\t7\trepeat");
 
     // 0592 comes in without a 1 in its last two digits: the old forecast holds.
-    ASSERT_EQ(store.Record(LotteryKind::IndoOne, std::vector<Cells> {{"20260311-0592", "1", "1", "1", "0", "2"}})
-                  .Value()
-                  .judged.size(),
+    ASSERT_EQ(
+        store
+            .Record(LotteryKind::IndoOne,
+                WellFormedDraws(LotteryKind::IndoOne, std::vector<Cells> {{"20260311-0592", "1", "1", "1", "0", "2"}}))
+            .Value()
+            .judged.size(),
         1U);
     EXPECT_EQ(Figures(store.Tally(LotteryKind::IndoOne).Value()), (std::array<std::int64_t, 6> {1, 1, 0, 1, 0, 1}));
 }
@@ -356,14 +367,15 @@ TEST_F(HistoryStoreTest, AFileOfRandomBytesIsAnErrorAtOpen)
 TEST_F(HistoryStoreTest, AFileLockedByAnotherWriterFailsTheCallAndTheNextOneTriesAgain)
 {
     HistoryStore store = OpenOrFail(m_file);
-    ASSERT_TRUE(store.Record(LotteryKind::IndoOne, IndoOneRows(1, 1)).Ok());
+    ASSERT_TRUE(store.Record(LotteryKind::IndoOne, WellFormedDraws(LotteryKind::IndoOne, IndoOneRows(1, 1))).Ok());
 
     DbResult<Database> other = Database::Open(m_file.string(), 0);
     ASSERT_TRUE(other.Ok());
     ASSERT_FALSE(other.Value().Begin());
     ASSERT_FALSE(other.Value().Execute("INSERT INTO draws VALUES (9, 9, 9, NULL)"));
 
-    const DbResult<Recorded> busy = store.Record(LotteryKind::IndoOne, IndoOneRows(2, 1));
+    const DbResult<Recorded> busy
+        = store.Record(LotteryKind::IndoOne, WellFormedDraws(LotteryKind::IndoOne, IndoOneRows(2, 1)));
     ASSERT_FALSE(busy.Ok());
     EXPECT_NE(busy.Error().message.find("database is locked"), std::string::npos) << busy.Error().message;
     const DbResult<LedgerForecast> refused = store.RecordForecast(LotteryKind::IndoOne, IndoOneForecast(1, 2, 0));
@@ -375,7 +387,8 @@ TEST_F(HistoryStoreTest, AFileLockedByAnotherWriterFailsTheCallAndTheNextOneTrie
     EXPECT_TRUE(HistoryStore::Open(m_file).Ok());
 
     other.Value().Rollback();
-    const DbResult<Recorded> again = store.Record(LotteryKind::IndoOne, IndoOneRows(2, 1));
+    const DbResult<Recorded> again
+        = store.Record(LotteryKind::IndoOne, WellFormedDraws(LotteryKind::IndoOne, IndoOneRows(2, 1)));
     ASSERT_TRUE(again.Ok()) << again.Error().message;
     EXPECT_EQ(again.Value().added, 1);
     EXPECT_TRUE(store.RecordForecast(LotteryKind::IndoOne, IndoOneForecast(2, 3, 0)).Ok());
@@ -397,11 +410,18 @@ TEST_F(HistoryStoreTest, AFullDiskFailsTheReadAndLeavesTheFileWhole)
         rlimit limit {};
         ::getrlimit(RLIMIT_FSIZE, &limit);
         const rlimit small {65536, limit.rlim_max};
-        const bool opened = store.Ok() && store.Value().Record(LotteryKind::IndoOne, IndoOneRows(1, 10)).Ok();
+        const bool opened = store.Ok()
+            && store.Value()
+                   .Record(LotteryKind::IndoOne, WellFormedDraws(LotteryKind::IndoOne, IndoOneRows(1, 10)))
+                   .Ok();
         ::setrlimit(RLIMIT_FSIZE, &small);
-        const DbResult<Recorded> full = store.Value().Record(LotteryKind::IndoOne, IndoOneRows(11, 20000));
+        const DbResult<Recorded> full
+            = store.Value().Record(LotteryKind::IndoOne, WellFormedDraws(LotteryKind::IndoOne, IndoOneRows(11, 20000)));
         ::setrlimit(RLIMIT_FSIZE, &limit);
-        const bool recovered = store.Value().Record(LotteryKind::IndoOne, IndoOneRows(11, 5)).Ok();
+        const bool recovered
+            = store.Value()
+                  .Record(LotteryKind::IndoOne, WellFormedDraws(LotteryKind::IndoOne, IndoOneRows(11, 5)))
+                  .Ok();
         ExitWith(opened && !full.Ok() && !full.Error().message.empty() && recovered);
     }
     int status = 0;
@@ -430,7 +450,8 @@ TEST_F(HistoryStoreTest, AKillDuringRecordingLosesAtMostThatReadAndNeverCorrupts
             const int start = static_cast<int>(store.Value().Newest(LotteryKind::IndoOne).Value().size()) + 1;
             for (int read = 0;; ++read) {
                 const int last = start + (read + 1) * kRowsARead - 1;
-                store.Value().Record(LotteryKind::IndoOne, IndoOneRows(start + read * kRowsARead, kRowsARead));
+                store.Value().Record(LotteryKind::IndoOne,
+                    WellFormedDraws(LotteryKind::IndoOne, IndoOneRows(start + read * kRowsARead, kRowsARead)));
                 store.Value().RecordForecast(LotteryKind::IndoOne, IndoOneForecast(last, last + 1, 0));
                 if (read == 0) {
                     (void)!::write(ready[1], "r", 1);

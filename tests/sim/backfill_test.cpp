@@ -34,18 +34,20 @@ TEST(Backfill, WritesEachWholeDayBeforeTodayAsImportableCsv)
         const CsvImport imported
             = ParseCsv(kind, ReadFile(dir.Path() / "csv" / (std::string(KindName(kind)) + ".csv")));
         EXPECT_TRUE(imported.skipped.empty()) << imported.skipped.front().why;
-        ASSERT_EQ(imported.rows.size(), 2U * static_cast<std::size_t>(DrawsPerDay(kind)));
+        ASSERT_EQ(imported.draws.size(), 2U * static_cast<std::size_t>(DrawsPerDay(kind)));
 
         const Draw first = book.At(kind, now / kSecondsPerDay - 2, 1);
-        EXPECT_EQ(imported.rows.front().front(), PeriodText(first));
-        EXPECT_EQ(imported.rows.back().front(), PeriodText(book.At(kind, now / kSecondsPerDay - 1, DrawsPerDay(kind))));
+        EXPECT_EQ(yanchuan::PeriodText(kind, imported.draws.front().key), PeriodText(first));
+        EXPECT_EQ(yanchuan::PeriodText(kind, imported.draws.back().key),
+            PeriodText(book.At(kind, now / kSecondsPerDay - 1, DrawsPerDay(kind))));
         std::map<std::string, int> perDay;
         PeriodKey previous = 0;
-        for (const auto& row : imported.rows) {
-            const PeriodKey key = CheckDrawRow(kind, row).draw.key;
-            EXPECT_TRUE(previous == 0 || key == NextPeriod(kind, previous)) << row.front();
+        for (const HistoryDraw& draw : imported.draws) {
+            const PeriodKey key = draw.key;
+            const std::string period = yanchuan::PeriodText(kind, key);
+            EXPECT_TRUE(previous == 0 || key == NextPeriod(kind, previous)) << period;
             previous = key;
-            ++perDay[row.front().substr(0, kind == LotteryKind::Chongqing ? 6 : 8)];
+            ++perDay[period.substr(0, kind == LotteryKind::Chongqing ? 6 : 8)];
         }
         if (kind != LotteryKind::Pk10) {
             EXPECT_EQ(perDay,

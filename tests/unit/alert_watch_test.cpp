@@ -17,7 +17,9 @@ namespace yanchuan {
 namespace {
 
 using namespace std::chrono_literals;
-using Rows = std::vector<std::vector<std::string>>;
+using Cells = std::vector<std::vector<std::string>>;
+// A read's draws, typed as the desk hands them on.
+using Rows = std::vector<HistoryDraw>;
 
 DateTime At(int hour, int minute, int second, int day = 11) { return {2026, 12, day, hour, minute, second}; }
 
@@ -25,14 +27,14 @@ DateTime At(int hour, int minute, int second, int day = 11) { return {2026, 12, 
 // the numbers in `skip` left out.
 Rows OneMinuteRows(int newest, int count, std::vector<int> skip = {})
 {
-    Rows rows;
+    Cells rows;
     for (int n = newest; n > newest - count; --n) {
         if (std::find(skip.begin(), skip.end(), n) == skip.end()) {
             std::string number = std::to_string(n);
             rows.push_back({"20261211-" + std::string(4 - number.size(), '0') + number, "1", "2", "3", "4", "5"});
         }
     }
-    return rows;
+    return WellFormedDraws(LotteryKind::IndoOne, rows);
 }
 
 struct Watch : ::testing::Test {
@@ -134,14 +136,16 @@ TEST_F(Watch, LateByPk10sDrawTimesAndAcrossMidnight)
 {
     // Pk10's period numbers run on: the one after 123456, drawn at 10:02, is
     // drawn at 10:07.
-    const Rows pk10 = {{"123456", "01", "02", "03", "04", "05", "06", "07", "08", "09", "10", "2026-12-11 10:02"}};
+    const Rows pk10 = WellFormedDraws(LotteryKind::Pk10,
+        Cells {{"123456", "01", "02", "03", "04", "05", "06", "07", "08", "09", "10", "2026-12-11 10:02"}});
     watch.ReadEnded(LotteryKind::Pk10, &pk10, At(10, 2, 45));
     watch.Tick(At(10, 8, 29));
     EXPECT_TRUE(alerts.empty());
     watch.Tick(At(10, 8, 30));
     EXPECT_EQ(alerts, (std::vector<std::string> {"Pk10 late 123457"}));
     // Chongqing's 120 is drawn at 24:00; 001 of the next day at 00:05.
-    const Rows chongqing = {{"261211120", "1", "2", "3", "4", "5", "12-12 00:00"}};
+    const Rows chongqing
+        = WellFormedDraws(LotteryKind::Chongqing, Cells {{"261211120", "1", "2", "3", "4", "5", "12-12 00:00"}});
     watch.ReadEnded(LotteryKind::Chongqing, &chongqing, At(0, 1, 5, 12));
     watch.Tick(At(0, 6, 29, 12));
     EXPECT_EQ(alerts.size(), 1U);
@@ -204,8 +208,8 @@ struct AlertsOfTheDesk final : DeskListener {
 std::string OneMinutePage(int newest, int count)
 {
     std::string page = R"({"code":0,"history":[)";
-    for (const std::vector<std::string>& row : OneMinuteRows(newest, count)) {
-        page += R"({"num":")" + row[0] + R"(","result":"1,2,3,4,5","time":"x"},)";
+    for (const HistoryDraw& draw : OneMinuteRows(newest, count)) {
+        page += R"({"num":")" + PeriodText(LotteryKind::IndoOne, draw.key) + R"(","result":"1,2,3,4,5","time":"x"},)";
     }
     page.back() = ']';
     return page + "}";

@@ -329,7 +329,8 @@ TEST_F(DeskTest, TheLedgerJudgesEachForecastByItsOwnTarget)
             .Ok());
     ASSERT_TRUE(history
                     .Record(LotteryKind::IndoOne,
-                        std::vector<std::vector<std::string>> {{"20260311-0501", "0", "0", "0", "1", "2"}})
+                        WellFormedDraws(LotteryKind::IndoOne,
+                            std::vector<std::vector<std::string>> {{"20260311-0501", "0", "0", "0", "1", "2"}}))
                     .Ok());
     Desk desk {fetch, clock, events, {DefaultSources(), {}, &history}};
     desk.SetListener(&trace);

@@ -135,7 +135,7 @@ private slots:
                 const PeriodKey target = PeriodKeyOf(kind, newest[0]).value();
                 QVERIFY(store.RecordForecast(kind, {"2026-03-11 10:00:00", target - 1, {target}, kill, "line"}).Ok());
             }
-            QVERIFY(store.Record(kind, rows).Ok());
+            QVERIFY(store.Record(kind, WellFormedDraws(kind, rows)).Ok());
         }
         m_rig = std::make_unique<StatisticsRig>(m_fetch, std::move(store));
         QVERIFY(QTest::qWaitForWindowExposed(&m_rig->Window()));
@@ -254,7 +254,10 @@ private slots:
         const std::filesystem::path file = dir.Path() / "history.sqlite3";
         HistoryStore store = std::move(HistoryStore::Open(file).Value());
         QCOMPARE(QString::fromStdString(store.File().string()), QString::fromStdString(file.string()));
-        QVERIFY(store.Record(LotteryKind::IndoOne, SeededRows(LotteryKind::IndoOne, 202603100001, 500)).Ok());
+        QVERIFY(store
+                    .Record(LotteryKind::IndoOne,
+                        WellFormedDraws(LotteryKind::IndoOne, SeededRows(LotteryKind::IndoOne, 202603100001, 500)))
+                    .Ok());
         // Three forecasts of the next periods, drawn by the reads to come or not.
         PeriodKey from = store.Newest(LotteryKind::IndoOne, 1).Value().at(0).key;
         for (Int value = 0; value < 3; ++value) {
@@ -433,8 +436,14 @@ private slots:
     {
         m_rig.reset();
         HistoryStore store = std::move(HistoryStore::OpenInMemory().Value());
-        QVERIFY(store.Record(LotteryKind::IndoOne, SeededRows(LotteryKind::IndoOne, 202612120401, 56)).Ok());
-        QVERIFY(store.Record(LotteryKind::IndoOne, SeededRows(LotteryKind::IndoOne, 202612120460, 50)).Ok());
+        QVERIFY(store
+                    .Record(LotteryKind::IndoOne,
+                        WellFormedDraws(LotteryKind::IndoOne, SeededRows(LotteryKind::IndoOne, 202612120401, 56)))
+                    .Ok());
+        QVERIFY(store
+                    .Record(LotteryKind::IndoOne,
+                        WellFormedDraws(LotteryKind::IndoOne, SeededRows(LotteryKind::IndoOne, 202612120460, 50)))
+                    .Ok());
         m_rig = std::make_unique<StatisticsRig>(m_fetch, std::move(store));
         ShowPage(*m_rig, LotteryKind::IndoOne);
         m_rig->Window().ShowStatistics();
@@ -496,7 +505,10 @@ private slots:
         // Eight runs of ten draws, each after a gap one period longer than the last.
         PeriodKey first = 202612120001;
         for (int run = 0; run < 8; ++run) {
-            QVERIFY(store.Record(LotteryKind::IndoOne, SeededRows(LotteryKind::IndoOne, first, 10)).Ok());
+            QVERIFY(store
+                        .Record(LotteryKind::IndoOne,
+                            WellFormedDraws(LotteryKind::IndoOne, SeededRows(LotteryKind::IndoOne, first, 10)))
+                        .Ok());
             first += 10 + run + 1;
         }
         m_rig = std::make_unique<StatisticsRig>(m_fetch, std::move(store));

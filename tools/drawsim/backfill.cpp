@@ -47,7 +47,7 @@ std::optional<std::string> RecordBackfill(const DrawBook& book, SimTime now, int
     const std::int64_t today = now / kSecondsPerDay - (now % kSecondsPerDay < 0);
     for (const LotteryKind kind : kAllLotteries) {
         for (std::int64_t day = today - days; day < today; ++day) {
-            std::vector<std::vector<std::string>> rows;
+            std::vector<HistoryDraw> draws;
             for (int period = 1; period <= DrawsPerDay(kind); ++period) {
                 const Draw draw = book.At(kind, day, period);
                 std::vector<std::string> cells {PeriodText(draw)};
@@ -58,9 +58,14 @@ std::optional<std::string> RecordBackfill(const DrawBook& book, SimTime now, int
                 if (kind == LotteryKind::Chongqing || kind == LotteryKind::Pk10) {
                     cells.push_back(TimeText(draw));
                 }
-                rows.push_back(std::move(cells));
+                // Typed as a reader types the row the page would give.
+                RowCheck check = CheckDrawRow(kind, cells);
+                if (!check.WellFormed()) {
+                    return "the simulator's draw " + cells.front() + " is no draw: " + check.problem;
+                }
+                draws.push_back(std::move(check.draw));
             }
-            if (const DbResult<Recorded> recorded = store.Record(kind, rows); !recorded.Ok()) {
+            if (const DbResult<Recorded> recorded = store.Record(kind, draws); !recorded.Ok()) {
                 return recorded.Error().message;
             }
         }
