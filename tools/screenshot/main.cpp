@@ -72,7 +72,14 @@ int Run(const std::string& out, int page, QSize size, bool alerts)
         std::cerr << "yanchuan-screenshot: the draw simulator did not start: " << *problem << '\n';
         return 1;
     }
-    DeskOptions deskOptions {{}, kWatchedPendingPause};
+    // The evening's forecasts go to a ledger, as the program's do, so that the
+    // record line counts what the logs show.
+    DbResult<HistoryStore> history = HistoryStore::OpenInMemory();
+    if (!history.Ok()) {
+        std::cerr << "yanchuan-screenshot: " << history.Error().message << '\n';
+        return 1;
+    }
+    DeskOptions deskOptions {{}, kWatchedPendingPause, &history.Value()};
     for (const SourceId source : kAllSources) {
         deskOptions.sources.SetHost(source, "127.0.0.1:" + std::to_string(simulator.Port(source)));
     }
