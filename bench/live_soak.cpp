@@ -65,21 +65,16 @@ constexpr double kOnTimeTarget = 0.99;
 constexpr int kEdgeSecond = 55;
 constexpr auto kExitLimit = 1s;
 
-// The page each lottery's reader asks its service for, as the log shows it.
-struct Page {
-    LotteryKind kind;
-    SourceId source;
-    std::string_view target;
+// The lotteries in the order of the report: the one-minute ones first. Each
+// one's page and service are the description's.
+constexpr std::array<LotteryKind, 6> kReportOrder = {
+    LotteryKind::IndoOne,
+    LotteryKind::VietOne,
+    LotteryKind::IndoFive,
+    LotteryKind::VietFive,
+    LotteryKind::Chongqing,
+    LotteryKind::Pk10,
 };
-
-constexpr std::array<Page, 6> kPages = {{
-    {LotteryKind::IndoOne, SourceId::Indo, "/others/draw_ffc.php"},
-    {LotteryKind::VietOne, SourceId::Viet, "/others/draw_ffc.php"},
-    {LotteryKind::IndoFive, SourceId::Indo, "/others/draw.php"},
-    {LotteryKind::VietFive, SourceId::Viet, "/others/draw.php"},
-    {LotteryKind::Chongqing, SourceId::Chongqing, "/Game/GetNum.aspx?iType=3"},
-    {LotteryKind::Pk10, SourceId::Pk10, "/bulletin/trax.html"},
-}};
 
 // What the simulator's log says of a lottery's page requests.
 struct Requests {
@@ -209,11 +204,11 @@ std::map<LotteryKind, Requests> ReadLog(const std::filesystem::path& path)
         std::string outcome;
         in >> source >> method >> target;
         std::getline(in, outcome);
-        const auto* page = std::ranges::find_if(
-            kPages, [&](const Page& p) { return SourceKey(p.source) == source && p.target == target; });
-        if (page != kPages.end()) {
-            ++requests[page->kind].fetches;
-            requests[page->kind].dropped += outcome.ends_with("dropped") ? 1 : 0;
+        const auto* kind = std::ranges::find_if(kReportOrder,
+            [&](LotteryKind k) { return SourceKey(LotteryOf(k).source) == source && LotteryOf(k).path == target; });
+        if (kind != kReportOrder.end()) {
+            ++requests[*kind].fetches;
+            requests[*kind].dropped += outcome.ends_with("dropped") ? 1 : 0;
         }
     }
     return requests;
@@ -469,22 +464,23 @@ int main(int argc, char** argv)
     bool ok = true;
     std::printf("\n%-10s %-9s %5s %8s %6s %6s %12s %8s %8s\n", "lottery", "service", "made", "on time", "later",
         "never", "worst delay", "fetches", "dropped");
-    for (const Page& page : kPages) {
-        const bool stalled = page.source == kStalledSource;
-        const int pending = page.source == kSlowSource ? kSlowPendingSeconds
-            : page.source == kStalledSource            ? kPendingSeconds
-                                                       : 0;
-        const Tally tally = Count(book, page.kind, due[page.kind], FirstShown(lines, page.kind), SimTimeOf(start),
-            SimTimeOf(end), pending, stalled ? stallFrom : 0, stalled ? stallTo : -1);
-        const Requests fetched = requests.contains(page.kind) ? requests.at(page.kind) : Requests {};
+    for (const LotteryKind kind : kReportOrder) {
+        const SourceId source = LotteryOf(kind).source;
+        const bool stalled = source == kStalledSource;
+        const int pending = source == kSlowSource ? kSlowPendingSeconds
+            : source == kStalledSource            ? kPendingSeconds
+                                                  : 0;
+        const Tally tally = Count(book, kind, due[kind], FirstShown(lines, kind), SimTimeOf(start), SimTimeOf(end),
+            pending, stalled ? stallFrom : 0, stalled ? stallTo : -1);
+        const Requests fetched = requests.contains(kind) ? requests.at(kind) : Requests {};
         if (tally.made == 0 || tally.onTime < kOnTimeTarget * tally.made) {
             ok = false;
         }
-        std::printf("%-10s %-9s %5d %8d %6d %6d %10llds %8d %8d\n", std::string(KindName(page.kind)).c_str(),
-            (std::string(SourceKey(page.source))
-                + (stalled                           ? "*"
-                        : page.source == kSlowSource ? "+"
-                                                     : ""))
+        std::printf("%-10s %-9s %5d %8d %6d %6d %10llds %8d %8d\n", std::string(KindName(kind)).c_str(),
+            (std::string(SourceKey(source))
+                + (stalled                      ? "*"
+                        : source == kSlowSource ? "+"
+                                                : ""))
                 .c_str(),
             tally.made, tally.onTime, tally.later, tally.never, static_cast<long long>(tally.worstDelay),
             fetched.fetches, fetched.dropped);
