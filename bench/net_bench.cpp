@@ -55,22 +55,8 @@ Sources SimulatorSources()
 // The URL each reader fetches, by LotteryKind.
 std::string PageUrl(LotteryKind kind)
 {
-    const auto port = [](SourceId source) { return std::to_string(Simulator().Port(source)); };
-    switch (kind) {
-    case LotteryKind::Pk10:
-        return "http://127.0.0.1:" + port(SourceId::Pk10) + "/bulletin/trax.html";
-    case LotteryKind::Chongqing:
-        return "http://127.0.0.1:" + port(SourceId::Chongqing) + "/Game/GetNum.aspx?iType=3";
-    case LotteryKind::VietFive:
-        return "http://127.0.0.1:" + port(SourceId::Viet) + "/others/draw.php";
-    case LotteryKind::IndoFive:
-        return "http://127.0.0.1:" + port(SourceId::Indo) + "/others/draw.php";
-    case LotteryKind::VietOne:
-        return "http://127.0.0.1:" + port(SourceId::Viet) + "/others/draw_ffc.php";
-    case LotteryKind::IndoOne:
-        break;
-    }
-    return "http://127.0.0.1:" + port(SourceId::Indo) + "/others/draw_ffc.php";
+    const Lottery& lottery = LotteryOf(kind);
+    return "http://127.0.0.1:" + std::to_string(Simulator().Port(lottery.source)) + std::string(lottery.path);
 }
 
 // A read and its analysis as the tool runs them; with a second argument of 1

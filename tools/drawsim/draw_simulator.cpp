@@ -21,24 +21,29 @@ namespace {
 constexpr std::string_view kJson = "application/json; charset=GBK";
 constexpr std::string_view kHtml = "text/html; charset=GBK";
 
-// The pages of each source: the paths (and the query parameter) the readers ask for.
-struct PageRoute {
-    SourceId source;
-    std::string_view path;
-    std::string_view param; // a parameter the request must carry, or empty
-    std::string_view value;
-    LotteryKind kind;
-    std::string_view contentType;
-};
+// The lottery whose results page a request asks its source for: the page's
+// path, and the one query parameter it may carry ("iType=3"), as the lottery
+// description gives them to the readers.
+std::optional<LotteryKind> FindPage(SourceId source, const httplib::Request& request)
+{
+    for (const LotteryKind kind : kAllLotteries) {
+        const Lottery& lottery = LotteryOf(kind);
+        const std::size_t mark = lottery.path.find('?');
+        const std::string_view query = mark == std::string_view::npos ? "" : lottery.path.substr(mark + 1);
+        const std::size_t equals = query.find('=');
+        if (lottery.source == source && request.path == lottery.path.substr(0, mark)
+            && (query.empty()
+                || request.get_param_value(std::string(query.substr(0, equals)))
+                    == query.substr(equals == std::string_view::npos ? query.size() : equals + 1))) {
+            return kind;
+        }
+    }
+    return std::nullopt;
+}
 
-constexpr std::array<PageRoute, 6> kPageRoutes = {{
-    {SourceId::Indo, "/others/draw.php", "", "", LotteryKind::IndoFive, kJson},
-    {SourceId::Indo, "/others/draw_ffc.php", "", "", LotteryKind::IndoOne, kJson},
-    {SourceId::Viet, "/others/draw.php", "", "", LotteryKind::VietFive, kJson},
-    {SourceId::Viet, "/others/draw_ffc.php", "", "", LotteryKind::VietOne, kJson},
-    {SourceId::Chongqing, "/Game/GetNum.aspx", "iType", "3", LotteryKind::Chongqing, kHtml},
-    {SourceId::Pk10, "/bulletin/trax.html", "", "", LotteryKind::Pk10, kHtml},
-}};
+// The offshore services' pages, which list pending draws, are JSON; the
+// Chongqing portal's and the PK10 bulletin's are HTML.
+std::string ContentTypeOf(LotteryKind kind) { return std::string(ListsPendingDraws(kind) ? kJson : kHtml); }
 
 constexpr std::string_view kAddress = "127.0.0.1";
 // Threads per port: requests are short, and a browser's kept-alive connection
@@ -47,17 +52,6 @@ constexpr std::size_t kThreadsPerPort = 4;
 constexpr time_t kKeepAliveSeconds = 2;
 // The longest stall or pending time a control may ask for.
 constexpr int kMaxControlSeconds = 3600;
-
-const PageRoute* FindRoute(SourceId source, const httplib::Request& request)
-{
-    for (const PageRoute& route : kPageRoutes) {
-        if (route.source == source && request.path == route.path
-            && (route.param.empty() || request.get_param_value(std::string(route.param)) == route.value)) {
-            return &route;
-        }
-    }
-    return nullptr;
-}
 
 std::size_t Index(SourceId source) { return static_cast<std::size_t>(source); }
 
@@ -96,7 +90,7 @@ void Answer(httplib::Response& response, int status, const std::string& text)
 bool HasPendingDraws(SourceId source)
 {
     return std::ranges::any_of(
-        kPageRoutes, [&](const PageRoute& route) { return route.source == source && ListsPendingDraws(route.kind); });
+        kAllLotteries, [&](LotteryKind kind) { return LotteryOf(kind).source == source && ListsPendingDraws(kind); });
 }
 
 // The source a control names and the seconds it asks for.
@@ -241,23 +235,23 @@ void DrawSimulator::Impl::Handle(SourceId source, const httplib::Request& reques
         ControlStall(request, response);
     } else if (request.path == "/_sim/pending") {
         ControlPending(request, response);
-    } else if (const PageRoute* route = FindRoute(source, request)) {
+    } else if (const std::optional<LotteryKind> kind = FindPage(source, request)) {
         const SimTime now = CurrentTime();
         const int pendingFor = PendingSeconds(source);
-        std::string page = RenderPage(book, route->kind, now, pendingFor);
+        std::string page = RenderPage(book, *kind, now, pendingFor);
         // Which draw a read could show in its first row, for a soak to count;
         // and a reader fetches a pending page again: the mark tells those
         // fetches from a second read.
-        const std::string shown = " newest " + PeriodText(NewestShown(book, route->kind, now, pendingFor))
-            + (ShowsPending(book, route->kind, now, pendingFor) ? " pending" : "");
+        const std::string shown = " newest " + PeriodText(NewestShown(book, *kind, now, pendingFor))
+            + (ShowsPending(book, *kind, now, pendingFor) ? " pending" : "");
         if (NextRequestFails()) {
             // The head goes out, then the connection closes before the body.
-            response.set_content_provider(page.size(), std::string(route->contentType),
-                [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
+            response.set_content_provider(
+                page.size(), ContentTypeOf(*kind), [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
             outcome = "dropped";
         } else {
             response.status = 200;
-            response.set_content(std::move(page), std::string(route->contentType));
+            response.set_content(std::move(page), ContentTypeOf(*kind));
             outcome = "200 " + std::to_string(response.body.size()) + " bytes" + shown;
         }
     } else {
