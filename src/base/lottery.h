@@ -28,6 +28,11 @@ enum class SourceId { Indo, Viet, Chongqing, Pk10 };
 inline constexpr std::array<SourceId, 4> kAllSources
     = {SourceId::Indo, SourceId::Viet, SourceId::Chongqing, SourceId::Pk10};
 
+// The form of a lottery's results page, which says which reader reads it: the
+// offshore services' JSON, which lists the next draw before it is drawn, or
+// the Chongqing portal's or the PK10 bulletin's HTML.
+enum class PageForm { OffshoreJson, ChongqingHtml, Pk10Html };
+
 // How a lottery's forecast is made and judged: the kill of the two last digits
 // for the five-digit lotteries, the places 3 to 8 over two periods for Pk10.
 enum class ForecastRule { LastTwoKill, Pk10Places };
@@ -70,18 +75,19 @@ struct Lottery {
     std::span<const DrawRun> draws; // the draw times of a day
     SourceId source;
     std::string_view path; // of its results page on the source's host
+    PageForm page;
     ForecastRule rule;
 };
 
 // clang-format off
 inline constexpr std::array<Lottery, 6> kLotteries = {{
-    // kind                  name         caption              date  sep  width  last   draw times          source              path                          forecast
-    {LotteryKind::Pk10,      "Pk10",      gbk::kPk10Name,      0,    "",  6,      0,    kPk10Runs,          SourceId::Pk10,      "/bulletin/trax.html",        ForecastRule::Pk10Places},
-    {LotteryKind::Chongqing, "Chongqing", gbk::kChongqingName, 6,    "",  3,    120,    kChongqingRuns,     SourceId::Chongqing, "/Game/GetNum.aspx?iType=3",  ForecastRule::LastTwoKill},
-    {LotteryKind::VietFive,  "VietFive",  gbk::kVietFiveName,  8,    "-", 3,    288,    kEveryFiveMinutes,  SourceId::Viet,      "/others/draw.php",           ForecastRule::LastTwoKill},
-    {LotteryKind::IndoFive,  "IndoFive",  gbk::kIndoFiveName,  8,    "-", 3,    288,    kEveryFiveMinutes,  SourceId::Indo,      "/others/draw.php",           ForecastRule::LastTwoKill},
-    {LotteryKind::VietOne,   "VietOne",   gbk::kVietOneName,   8,    "-", 4,   1440,    kEveryMinute,       SourceId::Viet,      "/others/draw_ffc.php",       ForecastRule::LastTwoKill},
-    {LotteryKind::IndoOne,   "IndoOne",   gbk::kIndoOneName,   8,    "-", 4,   1440,    kEveryMinute,       SourceId::Indo,      "/others/draw_ffc.php",       ForecastRule::LastTwoKill},
+    // kind                  name         caption              date  sep  width  last   draw times          source              path                          page                     forecast
+    {LotteryKind::Pk10,      "Pk10",      gbk::kPk10Name,      0,    "",  6,      0,    kPk10Runs,          SourceId::Pk10,      "/bulletin/trax.html",        PageForm::Pk10Html,      ForecastRule::Pk10Places},
+    {LotteryKind::Chongqing, "Chongqing", gbk::kChongqingName, 6,    "",  3,    120,    kChongqingRuns,     SourceId::Chongqing, "/Game/GetNum.aspx?iType=3",  PageForm::ChongqingHtml, ForecastRule::LastTwoKill},
+    {LotteryKind::VietFive,  "VietFive",  gbk::kVietFiveName,  8,    "-", 3,    288,    kEveryFiveMinutes,  SourceId::Viet,      "/others/draw.php",           PageForm::OffshoreJson,  ForecastRule::LastTwoKill},
+    {LotteryKind::IndoFive,  "IndoFive",  gbk::kIndoFiveName,  8,    "-", 3,    288,    kEveryFiveMinutes,  SourceId::Indo,      "/others/draw.php",           PageForm::OffshoreJson,  ForecastRule::LastTwoKill},
+    {LotteryKind::VietOne,   "VietOne",   gbk::kVietOneName,   8,    "-", 4,   1440,    kEveryMinute,       SourceId::Viet,      "/others/draw_ffc.php",       PageForm::OffshoreJson,  ForecastRule::LastTwoKill},
+    {LotteryKind::IndoOne,   "IndoOne",   gbk::kIndoOneName,   8,    "-", 4,   1440,    kEveryMinute,       SourceId::Indo,      "/others/draw_ffc.php",       PageForm::OffshoreJson,  ForecastRule::LastTwoKill},
 }};
 // clang-format on
 

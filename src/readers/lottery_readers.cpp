@@ -9,20 +9,22 @@ namespace yanchuan {
 LotteryReader ReaderOf(LotteryKind kind, std::string_view host)
 {
     // Only the offshore pages list a draw before it is drawn.
-    const bool listsPending = kind != LotteryKind::Pk10 && kind != LotteryKind::Chongqing;
-    return {JoinTexts("http://", host, LotteryOf(kind).path), listsPending ? &ShowsPendingDraw : nullptr, kind};
+    const Lottery& lottery = LotteryOf(kind);
+    const bool listsPending = lottery.page == PageForm::OffshoreJson;
+    return {JoinTexts("http://", host, lottery.path), listsPending ? &ShowsPendingDraw : nullptr, kind};
 }
 
 ReadResult LotteryReader::Parse(DrawTable& table, const Text& page, ReaderContext& ctx) const
 {
-    switch (kind) {
-    case LotteryKind::Pk10:
+    switch (LotteryOf(kind).page) {
+    case PageForm::Pk10Html:
         return ParsePk10(table, page, ctx);
-    case LotteryKind::Chongqing:
+    case PageForm::ChongqingHtml:
         return ParseChongqing(table, page, ctx);
-    default:
-        return ParseOffshoreDraws(table, OffshoreSourceOf(kind), page, ctx);
+    case PageForm::OffshoreJson:
+        break;
     }
+    return ParseOffshoreDraws(table, OffshoreSourceOf(kind), page, ctx);
 }
 
 ReadResult ReadInPlace(LotteryKind kind, DrawTable& table, std::string_view host, ReaderContext& ctx)

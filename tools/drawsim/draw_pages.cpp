@@ -143,7 +143,7 @@ bool ShowsPending(const DrawBook& book, LotteryKind kind, SimTime now, int pendi
     return ListsPendingDraws(kind) && now < book.Latest(kind, now).time + pendingSeconds;
 }
 
-bool ListsPendingDraws(LotteryKind kind) { return kind != LotteryKind::Pk10 && kind != LotteryKind::Chongqing; }
+bool ListsPendingDraws(LotteryKind kind) { return LotteryOf(kind).page == PageForm::OffshoreJson; }
 
 Draw NewestShown(const DrawBook& book, LotteryKind kind, SimTime now, int pendingSeconds)
 {
