@@ -4,6 +4,7 @@
 
 #include <QMenuBar>
 #include <QStandardPaths>
+#include <QTabBar>
 
 #include <chrono>
 #include <csignal>
@@ -119,6 +120,35 @@ private slots:
         }
         QCOMPARE(rig.Find<QLabel>("status_indo")->text().section(QLatin1Char(':'), 0, 0), QStringLiteral("indo"));
         QVERIFY(!rig.Find<QLabel>("status_indo")->text().endsWith(QChar(0x2026)));
+    }
+
+    // A service that stops answering marks its lottery's tab under the
+    // window manager too, with the period that is late in its tooltip.
+    void aStalledServiceMarksItsTab()
+    {
+        testing::FakeFetch fetch = testing::FixtureFetch();
+        WindowRig rig(fetch, DefaultSources(), std::chrono::milliseconds(0));
+        QVERIFY(QTest::qWaitForWindowExposed(&rig.Window()));
+        FixedClock& clock = rig.TheClock();
+        auto* label = rig.Find<QLabel>("标签_时间");
+        auto* tabs = rig.Find<QTabWidget>("高级选择夹1");
+        const int indoOne = static_cast<int>(IndexOf(LotteryKind::IndoOne));
+        const auto at = [&](int minute, int second) {
+            clock.Set({2026, 3, 11, 9, minute, second});
+            QTRY_COMPARE(label->text(),
+                QStringLiteral("09:%1:%2").arg(minute, 2, 10, QLatin1Char('0')).arg(second, 2, 10, QLatin1Char('0')));
+        };
+        at(50, 30);
+        QVERIFY(tabs->tabIcon(indoOne).isNull());
+        // From 09:51:05 the indo service brings nothing; 0591, drawn at 09:51,
+        // is late from 09:52:30.
+        fetch.Serve("http://" + DefaultSources().Host(SourceId::Indo) + "/others/draw_ffc.php", {});
+        at(51, 5);
+        at(52, 30);
+        QTRY_VERIFY(!tabs->tabIcon(indoOne).isNull());
+        QVERIFY(tabs->tabBar()->tabRect(indoOne).isValid());
+        QVERIFY2(
+            tabs->tabToolTip(indoOne).contains(QStringLiteral("20260311-0591")), qPrintable(tabs->tabToolTip(indoOne)));
     }
 
 private:
