@@ -72,6 +72,13 @@ struct Lottery {
     std::string_view separator;
     int periodWidth;
     int lastOfDay; // the day's last period number; 0 where the number runs on
+    int numbers; // of a draw: five digits, or Pk10's ten places
+    int lowest; // a number's least value: 0 for a digit, 1 for a place
+    int numberWidth; // of a number's cell: "7", or Pk10's "07"
+    // The draw time of a row's last column, as its reader cuts it from the
+    // page (Y, M, D, h and m each one digit of the year, month, day, hour and
+    // minute; the rest as it stands); empty where the row has none.
+    std::string_view drawTime;
     std::span<const DrawRun> draws; // the draw times of a day
     SourceId source;
     std::string_view path; // of its results page on the source's host
@@ -81,13 +88,13 @@ struct Lottery {
 
 // clang-format off
 inline constexpr std::array<Lottery, 6> kLotteries = {{
-    // kind                  name         caption              date  sep  width  last   draw times          source              path                          page                     forecast
-    {LotteryKind::Pk10,      "Pk10",      gbk::kPk10Name,      0,    "",  6,      0,    kPk10Runs,          SourceId::Pk10,      "/bulletin/trax.html",        PageForm::Pk10Html,      ForecastRule::Pk10Places},
-    {LotteryKind::Chongqing, "Chongqing", gbk::kChongqingName, 6,    "",  3,    120,    kChongqingRuns,     SourceId::Chongqing, "/Game/GetNum.aspx?iType=3",  PageForm::ChongqingHtml, ForecastRule::LastTwoKill},
-    {LotteryKind::VietFive,  "VietFive",  gbk::kVietFiveName,  8,    "-", 3,    288,    kEveryFiveMinutes,  SourceId::Viet,      "/others/draw.php",           PageForm::OffshoreJson,  ForecastRule::LastTwoKill},
-    {LotteryKind::IndoFive,  "IndoFive",  gbk::kIndoFiveName,  8,    "-", 3,    288,    kEveryFiveMinutes,  SourceId::Indo,      "/others/draw.php",           PageForm::OffshoreJson,  ForecastRule::LastTwoKill},
-    {LotteryKind::VietOne,   "VietOne",   gbk::kVietOneName,   8,    "-", 4,   1440,    kEveryMinute,       SourceId::Viet,      "/others/draw_ffc.php",       PageForm::OffshoreJson,  ForecastRule::LastTwoKill},
-    {LotteryKind::IndoOne,   "IndoOne",   gbk::kIndoOneName,   8,    "-", 4,   1440,    kEveryMinute,       SourceId::Indo,      "/others/draw_ffc.php",       PageForm::OffshoreJson,  ForecastRule::LastTwoKill},
+    // kind                  name         caption              date  sep  width  last   nums low wide  draw time           draw times          source              path                          page                     forecast
+    {LotteryKind::Pk10,      "Pk10",      gbk::kPk10Name,      0,    "",  6,      0,    10,  1,   2,    "YYYY-MM-DD hh:mm", kPk10Runs,          SourceId::Pk10,      "/bulletin/trax.html",        PageForm::Pk10Html,      ForecastRule::Pk10Places},
+    {LotteryKind::Chongqing, "Chongqing", gbk::kChongqingName, 6,    "",  3,    120,    5,   0,   1,    "MM-DD hh:mm",      kChongqingRuns,     SourceId::Chongqing, "/Game/GetNum.aspx?iType=3",  PageForm::ChongqingHtml, ForecastRule::LastTwoKill},
+    {LotteryKind::VietFive,  "VietFive",  gbk::kVietFiveName,  8,    "-", 3,    288,    5,   0,   1,    "",                 kEveryFiveMinutes,  SourceId::Viet,      "/others/draw.php",           PageForm::OffshoreJson,  ForecastRule::LastTwoKill},
+    {LotteryKind::IndoFive,  "IndoFive",  gbk::kIndoFiveName,  8,    "-", 3,    288,    5,   0,   1,    "",                 kEveryFiveMinutes,  SourceId::Indo,      "/others/draw.php",           PageForm::OffshoreJson,  ForecastRule::LastTwoKill},
+    {LotteryKind::VietOne,   "VietOne",   gbk::kVietOneName,   8,    "-", 4,   1440,    5,   0,   1,    "",                 kEveryMinute,       SourceId::Viet,      "/others/draw_ffc.php",       PageForm::OffshoreJson,  ForecastRule::LastTwoKill},
+    {LotteryKind::IndoOne,   "IndoOne",   gbk::kIndoOneName,   8,    "-", 4,   1440,    5,   0,   1,    "",                 kEveryMinute,       SourceId::Indo,      "/others/draw_ffc.php",       PageForm::OffshoreJson,  ForecastRule::LastTwoKill},
 }};
 // clang-format on
 

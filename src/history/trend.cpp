@@ -58,7 +58,7 @@ double UpperByFraction(double a, double x)
 
 } // namespace
 
-NumberSpan NumbersOf(LotteryKind kind) { return kind == LotteryKind::Pk10 ? NumberSpan {1, 10} : NumberSpan {0, 10}; }
+NumberSpan NumbersOf(LotteryKind kind) { return NumberSpan {LotteryOf(kind).lowest, 10}; }
 
 double RegularizedUpperGamma(double a, double x)
 {

@@ -7,42 +7,12 @@ namespace yanchuan {
 
 namespace {
 
-// The shape of a lottery's draw row; its column 1 is a period of the form the
-// lottery's description gives. Pk10's is a bare period number, with no date.
-struct DrawShape {
-    LotteryKind kind;
-    std::size_t cells; // columns 1 to the last
-    std::size_t numbers;
-    // The draw time of the last column, as the reader cuts it from a real page
-    // (Y, M, D, h and m each one digit of the year, month, day, hour and
-    // minute; the rest as it stands); empty where the row has none.
-    std::string_view timeForm;
-};
-
-// clang-format off
-constexpr std::array<DrawShape, 6> kShapes = {{
-    // kind                    cells  numbers  draw time
-    {LotteryKind::Pk10,         12,    10,      "YYYY-MM-DD hh:mm"},
-    {LotteryKind::Chongqing,     7,     5,      "MM-DD hh:mm"},
-    {LotteryKind::VietFive,      6,     5,      ""},
-    {LotteryKind::IndoFive,      6,     5,      ""},
-    {LotteryKind::VietOne,       6,     5,      ""},
-    {LotteryKind::IndoOne,       6,     5,      ""},
-}};
-// clang-format on
-
-constexpr bool InKindOrder()
+// Columns 1 to the last of the lottery's draw row: the period, the numbers
+// and, where the page gives one, the draw time.
+std::size_t CellCount(const Lottery& lottery)
 {
-    for (std::size_t i = 0; i < kShapes.size(); ++i) {
-        if (kShapes[i].kind != kAllLotteries[i]) {
-            return false;
-        }
-    }
-    return true;
+    return 1 + static_cast<std::size_t>(lottery.numbers) + (lottery.drawTime.empty() ? 0 : 1);
 }
-static_assert(InKindOrder(), "ShapeOf indexes the table by LotteryKind");
-
-const DrawShape& ShapeOf(LotteryKind kind) { return kShapes[IndexOf(kind)]; }
 
 // The periods of the lottery's day, 0 where the number runs on from day to
 // day: all the period sequence needs to know of a lottery.
@@ -162,13 +132,13 @@ std::string CheckPlaces(std::span<const std::string> cells, HistoryDraw& draw)
 // it, so it must be a time of the form the page gives, not any bytes a page
 // or a file put there. An empty cell is a row whose page held no time for the
 // draw, which says nothing against its numbers.
-std::string CheckDrawTime(const DrawShape& shape, std::string_view text)
+std::string CheckDrawTime(const Lottery& lottery, std::string_view text)
 {
-    const std::string problem = ColumnProblem(shape.cells, "a draw time " + std::string(shape.timeForm));
+    const std::string problem = ColumnProblem(CellCount(lottery), "a draw time " + std::string(lottery.drawTime));
     if (text.empty()) {
         return {};
     }
-    if (text.size() != shape.timeForm.size()) {
+    if (text.size() != lottery.drawTime.size()) {
         return problem;
     }
     // Without a year, the date is taken in a leap year, so that February 29 passes.
@@ -176,9 +146,9 @@ std::string CheckDrawTime(const DrawShape& shape, std::string_view text)
     std::array<int, 5> fields {}; // month, day, hour, minute, and the year's digits
     constexpr std::string_view kLetters = "MDhmY";
     for (std::size_t i = 0; i < text.size(); ++i) {
-        const std::size_t field = kLetters.find(shape.timeForm[i]);
+        const std::size_t field = kLetters.find(lottery.drawTime[i]);
         if (field == std::string_view::npos) {
-            if (text[i] != shape.timeForm[i]) {
+            if (text[i] != lottery.drawTime[i]) {
                 return problem;
             }
             continue;
@@ -188,7 +158,7 @@ std::string CheckDrawTime(const DrawShape& shape, std::string_view text)
         }
         fields[field] = fields[field] * 10 + (text[i] - '0');
     }
-    if (shape.timeForm.find('Y') != std::string_view::npos) {
+    if (lottery.drawTime.find('Y') != std::string_view::npos) {
         year = fields[4];
     }
     using namespace std::chrono;
@@ -202,22 +172,22 @@ std::string CheckDrawTime(const DrawShape& shape, std::string_view text)
 
 } // namespace
 
-std::size_t NumberCount(LotteryKind kind) { return ShapeOf(kind).numbers; }
+std::size_t NumberCount(LotteryKind kind) { return static_cast<std::size_t>(LotteryOf(kind).numbers); }
 
 RowCheck CheckDrawRow(LotteryKind kind, std::span<const std::string> cells)
 {
-    const DrawShape& shape = ShapeOf(kind);
+    const Lottery& lottery = LotteryOf(kind);
     RowCheck check;
-    if (cells.size() != shape.cells) {
-        check.problem = std::to_string(cells.size()) + " cells instead of " + std::to_string(shape.cells);
+    if (cells.size() != CellCount(lottery)) {
+        check.problem = std::to_string(cells.size()) + " cells instead of " + std::to_string(CellCount(lottery));
         return check;
     }
     check.problem = CheckPeriod(kind, cells[0], check.draw.key);
     if (check.problem.empty()) {
         check.problem = kind == LotteryKind::Pk10 ? CheckPlaces(cells, check.draw) : CheckDigits(cells, check.draw);
     }
-    if (check.problem.empty() && !shape.timeForm.empty()) {
-        check.problem = CheckDrawTime(shape, cells.back());
+    if (check.problem.empty() && !lottery.drawTime.empty()) {
+        check.problem = CheckDrawTime(lottery, cells.back());
         if (check.problem.empty()) {
             check.draw.kept = cells.back();
         }
@@ -294,14 +264,14 @@ std::string PeriodText(LotteryKind kind, PeriodKey key)
 
 std::vector<std::string> DrawCells(LotteryKind kind, const HistoryDraw& draw)
 {
-    const DrawShape& shape = ShapeOf(kind);
+    const Lottery& lottery = LotteryOf(kind);
     std::vector<std::string> cells;
-    cells.reserve(shape.cells);
+    cells.reserve(CellCount(lottery));
     cells.push_back(PeriodText(kind, draw.key));
-    for (std::size_t i = 0; i < shape.numbers; ++i) {
-        cells.push_back(Padded(draw.numbers[i], kind == LotteryKind::Pk10 ? 2 : 1));
+    for (std::size_t i = 0; i < NumberCount(kind); ++i) {
+        cells.push_back(Padded(draw.numbers[i], lottery.numberWidth));
     }
-    if (!shape.timeForm.empty()) {
+    if (!lottery.drawTime.empty()) {
         cells.push_back(draw.kept);
     }
     return cells;
