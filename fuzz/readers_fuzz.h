@@ -32,7 +32,7 @@ inline void CheckRead(
 
     Require(table.CurrentRow() == 1 && table.CurrentColumn() == 1, "a read leaves the cursor on (1, 1)");
     Require(FrameOf(table) == frame, "a read leaves the header row and the number column as they were");
-    Require(fetch.Fetches() >= 1 && fetch.Fetches() <= static_cast<std::size_t>(context.maxFetches),
+    Require(fetch.Fetches() >= 1 && fetch.Fetches() <= static_cast<std::size_t>(context.pacing.maxFetches),
         "a read fetches its page at least once and at most maxFetches times");
 }
 
