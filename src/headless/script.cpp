@@ -134,6 +134,21 @@ ScriptRunner::Error ScriptRunner::KindOf(const Line& line, LotteryKind& kind) co
     return std::nullopt;
 }
 
+ScriptRunner::Error ScriptRunner::KindAndCount(
+    const Line& line, std::string_view what, LotteryKind& kind, std::optional<std::int64_t>& count) const
+{
+    if (auto error = KindOf(line, kind)) {
+        return error;
+    }
+    if (line.words.size() == 3) {
+        count = ParseNumber<std::int64_t>(line.words[2]);
+        if (!count || *count < 0) {
+            return "bad number " + Quoted(line.words[2]) + " (how many " + std::string(what) + ", 0 or more)";
+        }
+    }
+    return std::nullopt;
+}
+
 ScriptRunner::Error ScriptRunner::Source(const Line& line)
 {
     const auto source = SourceFromKey(line.words[1]);
@@ -287,15 +302,9 @@ ScriptRunner::Error ScriptRunner::PrintClock(const Line&)
 ScriptRunner::Error ScriptRunner::PrintHistory(const Line& line)
 {
     LotteryKind kind {};
-    if (auto error = KindOf(line, kind)) {
-        return error;
-    }
     std::optional<std::int64_t> count;
-    if (line.words.size() == 3) {
-        count = ParseNumber<std::int64_t>(line.words[2]);
-        if (!count || *count < 0) {
-            return "bad number " + Quoted(line.words[2]) + " (how many draws, 0 or more)";
-        }
+    if (auto error = KindAndCount(line, "draws", kind, count)) {
+        return error;
     }
     HistoryStore* history = m_desk.History();
     if (!history) {
@@ -358,15 +367,9 @@ ScriptRunner::Error ScriptRunner::PrintRecord(const Line& line)
 ScriptRunner::Error ScriptRunner::PrintForecasts(const Line& line)
 {
     LotteryKind kind {};
-    if (auto error = KindOf(line, kind)) {
-        return error;
-    }
     std::optional<std::int64_t> count;
-    if (line.words.size() == 3) {
-        count = ParseNumber<std::int64_t>(line.words[2]);
-        if (!count || *count < 0) {
-            return "bad number " + Quoted(line.words[2]) + " (how many forecasts, 0 or more)";
-        }
+    if (auto error = KindAndCount(line, "forecasts", kind, count)) {
+        return error;
     }
     HistoryStore* history = m_desk.History();
     if (!history) {

@@ -98,6 +98,10 @@ private:
     std::string Quoted(std::string_view word) const;
     // The lottery named by the line's second word, or why there is none.
     Error KindOf(const Line& line, LotteryKind& kind) const;
+    // "KIND [N]": the lottery and, when the line gives one, how many of
+    // `what` (0 or more), or why the line gives neither rightly.
+    Error KindAndCount(
+        const Line& line, std::string_view what, LotteryKind& kind, std::optional<std::int64_t>& count) const;
 
     Desk& m_desk;
     ScriptClock& m_clock;

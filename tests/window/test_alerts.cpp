@@ -79,15 +79,9 @@ private slots:
         WindowRig rig(fetch, DefaultSources(), std::chrono::milliseconds(0));
         FakeNotifier notifier;
         rig.Window().SetNotifier(&notifier);
-        FixedClock& clock = rig.TheClock();
-        auto* label = rig.Find<QLabel>("标签_时间");
         auto* tabs = rig.Find<QTabWidget>("高级选择夹1");
         const int indoOne = static_cast<int>(IndexOf(LotteryKind::IndoOne));
-        const auto at = [&](int minute, int second) {
-            clock.Set({2026, 3, 11, 9, minute, second});
-            QTRY_COMPARE(label->text(),
-                QStringLiteral("09:%1:%2").arg(minute, 2, 10, QLatin1Char('0')).arg(second, 2, 10, QLatin1Char('0')));
-        };
+        const auto at = [&](int minute, int second) { QVERIFY(testing::TickAt(rig, minute, second)); };
         at(50, 30);
         QVERIFY(tabs->tabIcon(indoOne).isNull());
 

@@ -48,6 +48,17 @@ inline PageControls ControlsOf(WindowRig& rig, LotteryKind kind)
         rig.Find<QLabel>(QStringLiteral("record_") + QString::fromLatin1(KindName(kind)))};
 }
 
+// Sets the rig's clock to 09:MM:SS on 2026-03-11 and waits until the clock
+// label shows it, so that the second's tick, and what it started, has run.
+inline bool TickAt(WindowRig& rig, int minute, int second)
+{
+    rig.TheClock().Set({2026, 3, 11, 9, minute, second});
+    const QString shown
+        = QStringLiteral("09:%1:%2").arg(minute, 2, 10, QLatin1Char('0')).arg(second, 2, 10, QLatin1Char('0'));
+    auto* label = rig.Find<QLabel>("标签_时间");
+    return QTest::qWaitFor([&] { return label->text() == shown; }, 5000);
+}
+
 inline void ShowPage(WindowRig& rig, LotteryKind kind)
 {
     rig.Find<QTabWidget>("高级选择夹1")->setCurrentIndex(static_cast<int>(IndexOf(kind)));
