@@ -25,6 +25,31 @@ WallTime WallTimeOf(const DateTime& local)
     return std::chrono::system_clock::from_time_t(std::mktime(&fields));
 }
 
+namespace {
+
+constexpr std::int64_t kSecondsPerDay = 86400;
+
+} // namespace
+
+std::int64_t CalendarSeconds(const DateTime& t)
+{
+    using namespace std::chrono;
+    const sys_days date
+        = year_month_day {year {t.year}, month {static_cast<unsigned>(t.month)}, day {static_cast<unsigned>(t.day)}};
+    return date.time_since_epoch().count() * kSecondsPerDay + t.hour * 3600 + t.minute * 60 + t.second;
+}
+
+DateTime CalendarDateTime(std::int64_t seconds)
+{
+    using namespace std::chrono;
+    const std::int64_t days = seconds / kSecondsPerDay - (seconds % kSecondsPerDay < 0 ? 1 : 0);
+    const std::int64_t second = seconds - days * kSecondsPerDay;
+    const year_month_day date {sys_days {std::chrono::days {days}}};
+    return {static_cast<int>(date.year()), static_cast<int>(static_cast<unsigned>(date.month())),
+        static_cast<int>(static_cast<unsigned>(date.day())), static_cast<int>(second / 3600),
+        static_cast<int>(second % 3600 / 60), static_cast<int>(second % 60)};
+}
+
 std::optional<DateTime> ParseDateTime(std::string_view text, std::string_view separators)
 {
     constexpr std::string_view kShape = "dddd-dd-dd_dd:dd:dd";

@@ -3,6 +3,7 @@
 #include "base/text_ops.h"
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -38,6 +39,12 @@ using WallTime = std::chrono::system_clock::time_point;
 DateTime LocalDateTime(WallTime t);
 // The point on the wall clock where a local date and time begins.
 WallTime WallTimeOf(const DateTime& local);
+
+// A date and time counted as seconds since 1970-01-01 00:00 of the same
+// calendar, every day 86,400 of them (no time zone, no summer time), and back:
+// the arithmetic of timetables, where a draw at 10:00 is 10:00 every day.
+std::int64_t CalendarSeconds(const DateTime& t);
+DateTime CalendarDateTime(std::int64_t seconds);
 
 // "YYYY-MM-DD HH:MM:SS" as a real date and time, with one of `separators`
 // between the date and the time; nothing for any other text.

@@ -111,6 +111,36 @@ constexpr int DrawsPerDay(LotteryKind kind)
     return count;
 }
 
+// Seconds after its day's midnight at which the day's n-th draw (from 1) is
+// made; a number past the day's last gives the day's end.
+constexpr int DrawOffset(LotteryKind kind, int n)
+{
+    int before = 0;
+    for (const DrawRun& run : LotteryOf(kind).draws) {
+        if (n <= before + run.count) {
+            return run.first + run.step * (n - before - 1);
+        }
+        before += run.count;
+    }
+    return ClockAt(24, 0);
+}
+
+// The number of the day's last draw made at or before `second` after its
+// midnight; 0 when none is.
+constexpr int LastDrawBy(LotteryKind kind, std::int64_t second)
+{
+    int before = 0;
+    int last = 0;
+    for (const DrawRun& run : LotteryOf(kind).draws) {
+        if (second >= run.first) {
+            const std::int64_t steps = (second - run.first) / run.step;
+            last = before + static_cast<int>(steps < run.count - 1 ? steps : run.count - 1) + 1;
+        }
+        before += run.count;
+    }
+    return last;
+}
+
 namespace detail {
 
 constexpr bool DescriptionHolds()

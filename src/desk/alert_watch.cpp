@@ -16,56 +16,7 @@ std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a / b - (a % b !=
 
 std::int64_t DayNumber(int year, int month, int day)
 {
-    using namespace std::chrono;
-    return sys_days {year_month_day {std::chrono::year {year}, std::chrono::month {static_cast<unsigned>(month)},
-                         std::chrono::day {static_cast<unsigned>(day)}}}
-        .time_since_epoch()
-        .count();
-}
-
-// Local seconds since 1970-01-01 00:00, a day always 86,400 of them.
-std::int64_t SecondsOf(const DateTime& t)
-{
-    return DayNumber(t.year, t.month, t.day) * kSecondsPerDay + t.hour * 3600 + t.minute * 60 + t.second;
-}
-
-DateTime DateTimeOf(std::int64_t seconds)
-{
-    using namespace std::chrono;
-    const std::int64_t days = FloorDiv(seconds, kSecondsPerDay);
-    const std::int64_t second = seconds - days * kSecondsPerDay;
-    const year_month_day date {sys_days {std::chrono::days {days}}};
-    return {static_cast<int>(date.year()), static_cast<int>(static_cast<unsigned>(date.month())),
-        static_cast<int>(static_cast<unsigned>(date.day())), static_cast<int>(second / 3600),
-        static_cast<int>(second % 3600 / 60), static_cast<int>(second % 60)};
-}
-
-// Seconds after its day's midnight of the day's n-th draw, from 1.
-int OffsetOf(LotteryKind kind, int n)
-{
-    int before = 0;
-    for (const DrawRun& run : LotteryOf(kind).draws) {
-        if (n <= before + run.count) {
-            return run.first + run.step * (n - before - 1);
-        }
-        before += run.count;
-    }
-    return ClockAt(24, 0);
-}
-
-// The number of the day's last draw at or before `second` after its midnight; 0 when none.
-int LastDrawBy(LotteryKind kind, std::int64_t second)
-{
-    int before = 0;
-    int last = 0;
-    for (const DrawRun& run : LotteryOf(kind).draws) {
-        if (second >= run.first) {
-            last
-                = before + static_cast<int>(std::min<std::int64_t>(run.count - 1, (second - run.first) / run.step)) + 1;
-        }
-        before += run.count;
-    }
-    return last;
+    return FloorDiv(CalendarSeconds({year, month, day, 0, 0, 0}), kSecondsPerDay);
 }
 
 // The draw whose time a Pk10 row's last column gives ("YYYY-MM-DD hh:mm"), if
@@ -78,7 +29,7 @@ std::optional<std::int64_t> DrawOfTime(LotteryKind kind, std::string_view text)
     }
     const int offset = time->hour * 3600 + time->minute * 60;
     const int n = LastDrawBy(kind, offset);
-    if (n == 0 || OffsetOf(kind, n) != offset) {
+    if (n == 0 || DrawOffset(kind, n) != offset) {
         return std::nullopt;
     }
     return DayNumber(time->year, time->month, time->day) * DrawsPerDay(kind) + n - 1;
@@ -88,7 +39,7 @@ std::optional<std::int64_t> DrawOfTime(LotteryKind kind, std::string_view text)
 
 std::int64_t DueDraw(LotteryKind kind, const DateTime& now)
 {
-    const std::int64_t seconds = SecondsOf(now);
+    const std::int64_t seconds = CalendarSeconds(now);
     const std::int64_t day = FloorDiv(seconds, kSecondsPerDay);
     const int n = LastDrawBy(kind, seconds - day * kSecondsPerDay);
     // Before the day's first draw the due one is the day before's last.
@@ -99,7 +50,7 @@ DateTime DrawTimeOf(LotteryKind kind, std::int64_t draw)
 {
     const std::int64_t day = FloorDiv(draw, DrawsPerDay(kind));
     const int n = static_cast<int>(draw - day * DrawsPerDay(kind)) + 1;
-    return DateTimeOf(day * kSecondsPerDay + OffsetOf(kind, n));
+    return CalendarDateTime(day * kSecondsPerDay + DrawOffset(kind, n));
 }
 
 std::string AlertText(const Alert& alert)
@@ -217,7 +168,7 @@ void AlertWatch::Evaluate(LotteryKind kind, const DateTime& now)
     }
     const std::int64_t firstUnread = watched.newestDraw ? *watched.newestDraw + 1 : due;
     const DateTime drawn = DrawTimeOf(kind, firstUnread);
-    const bool late = firstUnread <= due && SecondsOf(drawn) + m_settings.graceSeconds <= SecondsOf(now);
+    const bool late = firstUnread <= due && CalendarSeconds(drawn) + m_settings.graceSeconds <= CalendarSeconds(now);
     const bool isLate = watched.active && watched.active->kind == Alert::Kind::Late;
     if (late && !isLate && m_settings.late) {
         Begin(kind, {Alert::Kind::Late, kind, std::nullopt, PeriodOf(kind, firstUnread), 0, drawn, {}});

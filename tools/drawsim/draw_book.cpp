@@ -11,39 +11,6 @@ namespace yanchuan::drawsim {
 
 namespace {
 
-constexpr SimTime kMinute = 60;
-constexpr SimTime kHour = 60 * kMinute;
-
-// The day's draw times, from the lottery's description.
-std::span<const DrawRun> RunsOf(LotteryKind kind) { return LotteryOf(kind).draws; }
-
-// Seconds after the day's midnight at which the period is drawn.
-SimTime OffsetOf(LotteryKind kind, int period)
-{
-    int before = 0;
-    for (const DrawRun& run : RunsOf(kind)) {
-        if (period <= before + run.count) {
-            return run.first + run.step * (period - before - 1);
-        }
-        before += run.count;
-    }
-    return kSecondsPerDay;
-}
-
-// The last period of the day drawn at or before `second` after its midnight; 0 when none.
-int LastPeriodBy(LotteryKind kind, SimTime second)
-{
-    int before = 0;
-    int last = 0;
-    for (const DrawRun& run : RunsOf(kind)) {
-        if (second >= run.first) {
-            last = before + static_cast<int>(std::min<SimTime>(run.count - 1, (second - run.first) / run.step)) + 1;
-        }
-        before += run.count;
-    }
-    return last;
-}
-
 std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a / b - (a % b != 0 && (a < 0) != (b < 0)); }
 
 // SplitMix64's finaliser: every input bit moves every output bit.
@@ -96,35 +63,20 @@ std::vector<int> DrawNumbers(std::uint64_t seed, LotteryKind kind, std::int64_t 
 
 } // namespace
 
-SimTime ToSimTime(const DateTime& time)
-{
-    using namespace std::chrono;
-    const sys_days date = year_month_day {
-        year {time.year}, month {static_cast<unsigned>(time.month)}, day {static_cast<unsigned>(time.day)}};
-    return date.time_since_epoch().count() * kSecondsPerDay + time.hour * kHour + time.minute * kMinute + time.second;
-}
+SimTime ToSimTime(const DateTime& time) { return CalendarSeconds(time); }
 
-DateTime ToDateTime(SimTime time)
-{
-    using namespace std::chrono;
-    const std::int64_t days = FloorDiv(time, kSecondsPerDay);
-    const SimTime second = time - days * kSecondsPerDay;
-    const year_month_day date {sys_days {std::chrono::days {days}}};
-    return DateTime {static_cast<int>(date.year()), static_cast<int>(static_cast<unsigned>(date.month())),
-        static_cast<int>(static_cast<unsigned>(date.day())), static_cast<int>(second / kHour),
-        static_cast<int>(second % kHour / kMinute), static_cast<int>(second % kMinute)};
-}
+DateTime ToDateTime(SimTime time) { return CalendarDateTime(time); }
 
 Draw DrawBook::At(LotteryKind kind, std::int64_t day, int period) const
 {
     return Draw {
-        kind, day, period, day * kSecondsPerDay + OffsetOf(kind, period), DrawNumbers(m_seed, kind, day, period)};
+        kind, day, period, day * kSecondsPerDay + DrawOffset(kind, period), DrawNumbers(m_seed, kind, day, period)};
 }
 
 Draw DrawBook::Latest(LotteryKind kind, SimTime now) const
 {
     const std::int64_t day = FloorDiv(now, kSecondsPerDay);
-    const int period = LastPeriodBy(kind, now - day * kSecondsPerDay);
+    const int period = LastDrawBy(kind, now - day * kSecondsPerDay);
     // Before the day's first draw the newest is the previous day's last, which
     // may itself fall on this day's 00:00.
     return period > 0 ? At(kind, day, period) : At(kind, day - 1, DrawsPerDay(kind));
