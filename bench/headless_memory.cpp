@@ -56,14 +56,6 @@ private:
     long m_count = 0;
 };
 
-std::string TimeLine(const DateTime& t)
-{
-    char text[32];
-    std::snprintf(
-        text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute, t.second);
-    return text;
-}
-
 // The reads that the tick at `now` runs.
 int ReadsAt(const DateTime& now)
 {
@@ -146,12 +138,12 @@ int main(int argc, char** argv)
             continue;
         }
         simulator.SetNow(now);
-        std::fprintf(to, "now %s\ntick\n", TimeLine(now).c_str());
+        std::fprintf(to, "now %s\ntick\n", DateTimeText(now).c_str());
         std::fflush(to);
         expected += reads;
         ++ticks;
         if (!requests.WaitFor(expected, std::chrono::seconds(30))) {
-            return Fail("the reads of the tick at " + TimeLine(now) + " never came; see " + errPath.string());
+            return Fail("the reads of the tick at " + DateTimeText(now) + " never came; see " + errPath.string());
         }
     }
     for (const LotteryKind kind : kAllLotteries) {

@@ -50,6 +50,12 @@ DateTime CalendarDateTime(std::int64_t seconds)
         static_cast<int>(second % 3600 / 60), static_cast<int>(second % 60)};
 }
 
+Text DateTimeText(const DateTime& t)
+{
+    return JoinTexts(IntToText(t.year), "-", TwoDigits(t.month), "-", TwoDigits(t.day), " ",
+        JoinTexts(TwoDigits(t.hour), ":", TwoDigits(t.minute), ":", TwoDigits(t.second)));
+}
+
 std::optional<DateTime> ParseDateTime(std::string_view text, std::string_view separators)
 {
     constexpr std::string_view kShape = "dddd-dd-dd_dd:dd:dd";

@@ -46,6 +46,9 @@ WallTime WallTimeOf(const DateTime& local);
 std::int64_t CalendarSeconds(const DateTime& t);
 DateTime CalendarDateTime(std::int64_t seconds);
 
+// "YYYY-MM-DD HH:MM:SS", as ParseDateTime reads it.
+Text DateTimeText(const DateTime& t);
+
 // "YYYY-MM-DD HH:MM:SS" as a real date and time, with one of `separators`
 // between the date and the time; nothing for any other text.
 std::optional<DateTime> ParseDateTime(std::string_view text, std::string_view separators = " ");

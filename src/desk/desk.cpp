@@ -79,9 +79,7 @@ public:
             }
             forecast.targets.push_back(*key);
         }
-        const DateTime now = m_desk.m_clock.CurrentTime();
-        forecast.made
-            = std::to_string(now.year) + "-" + TwoDigits(now.month) + "-" + TwoDigits(now.day) + " " + ClockText(now);
+        forecast.made = DateTimeText(m_desk.m_clock.CurrentTime());
         forecast.from = (*from)->key;
         forecast.value = made.value;
         // The line the forecaster just appended: the log's last.

@@ -54,13 +54,7 @@ QString FromGbk(std::string_view gbk) { return QString::fromStdString(GbkToUtf8(
 
 QString SourceLabel(SourceId source) { return StatusTexts::SourceName(source) + QStringLiteral(": "); }
 
-QString ClockOf(const DateTime& t)
-{
-    return QStringLiteral("%1:%2:%3")
-        .arg(t.hour, 2, 10, QLatin1Char('0'))
-        .arg(t.minute, 2, 10, QLatin1Char('0'))
-        .arg(t.second, 2, 10, QLatin1Char('0'));
-}
+QString ClockOf(const DateTime& t) { return QString::fromStdString(ClockText(t)); }
 
 // A plain-text label that shows as much of its text as fits, all of it in its
 // tooltip above a line that says what the entry is: a status text is as long

@@ -13,16 +13,7 @@ namespace {
 
 enum Column { kService, kHost, kState, kLastSuccess, kFailures, kLastError, kLatency, kColumns };
 
-QString TimeText(const DateTime& t)
-{
-    return QStringLiteral("%1-%2-%3 %4:%5:%6")
-        .arg(t.year, 4, 10, QLatin1Char('0'))
-        .arg(t.month, 2, 10, QLatin1Char('0'))
-        .arg(t.day, 2, 10, QLatin1Char('0'))
-        .arg(t.hour, 2, 10, QLatin1Char('0'))
-        .arg(t.minute, 2, 10, QLatin1Char('0'))
-        .arg(t.second, 2, 10, QLatin1Char('0'));
-}
+QString TimeText(const DateTime& t) { return QString::fromStdString(DateTimeText(t)); }
 
 } // namespace
 

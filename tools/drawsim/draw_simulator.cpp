@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <charconv>
 #include <condition_variable>
-#include <cstdio>
 #include <mutex>
 #include <optional>
 #include <random>
@@ -54,14 +53,6 @@ constexpr time_t kKeepAliveSeconds = 2;
 constexpr int kMaxControlSeconds = 3600;
 
 std::size_t Index(SourceId source) { return static_cast<std::size_t>(source); }
-
-std::string TimeLabel(const DateTime& t)
-{
-    char text[24];
-    std::snprintf(
-        text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute, t.second);
-    return text;
-}
 
 // The request's own bytes, with control characters masked, for a terminal.
 std::string Printable(std::string text)
@@ -263,8 +254,8 @@ void DrawSimulator::Impl::Handle(SourceId source, const httplib::Request& reques
 
     // A control's line reads the clock again, as it may just have set it.
     const SimTime stamp = held.empty() ? CurrentTime() : arrival;
-    const std::string line = TimeLabel(ToDateTime(stamp)) + " " + std::string(SourceKey(source)) + " " + request.method
-        + " " + Printable(request.target) + " " + held + outcome;
+    const std::string line = DateTimeText(ToDateTime(stamp)) + " " + std::string(SourceKey(source)) + " "
+        + request.method + " " + Printable(request.target) + " " + held + outcome;
     const std::lock_guard lock(logMutex);
     if (log) {
         log(line);
@@ -274,7 +265,7 @@ void DrawSimulator::Impl::Handle(SourceId source, const httplib::Request& reques
 void DrawSimulator::Impl::ControlNow(const httplib::Request& request, httplib::Response& response)
 {
     if (!request.has_param("t")) {
-        Answer(response, 200, TimeLabel(ToDateTime(CurrentTime())));
+        Answer(response, 200, DateTimeText(ToDateTime(CurrentTime())));
         return;
     }
     if (!options.manualClock) {
@@ -290,7 +281,7 @@ void DrawSimulator::Impl::ControlNow(const httplib::Request& request, httplib::R
         const std::lock_guard lock(mutex);
         manualNow = ToSimTime(*time);
     }
-    Answer(response, 200, TimeLabel(*time));
+    Answer(response, 200, DateTimeText(*time));
 }
 
 void DrawSimulator::Impl::ControlFail(const httplib::Request& request, httplib::Response& response)
