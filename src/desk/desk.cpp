@@ -99,7 +99,7 @@ public:
         Kept& ledger = m_kept[IndexOf(kind)];
         ledger.made.push_back({kept.Value().id, kept.Value().standing, kept.Value().outcome});
         if (ledger.whole) {
-            Count(*ledger.whole, kept.Value().standing, kept.Value().outcome, 1);
+            CountIn(*ledger.whole, kept.Value().standing, kept.Value().outcome, 1);
         }
         Retally(kind);
         return true;
@@ -111,8 +111,8 @@ public:
         Kept& ledger = m_kept[IndexOf(kind)];
         for (const Judgement& judgement : judged) {
             if (ledger.whole) {
-                Count(*ledger.whole, Standing::Counted, Outcome::Open, -1);
-                Count(*ledger.whole, Standing::Counted, judgement.outcome, 1);
+                CountIn(*ledger.whole, Standing::Counted, Outcome::Open, -1);
+                CountIn(*ledger.whole, Standing::Counted, judgement.outcome, 1);
             }
             const auto made = std::ranges::lower_bound(ledger.made, judgement.id, {}, &Made::id);
             if (made != ledger.made.end() && made->id == judgement.id) {
@@ -134,17 +134,6 @@ private:
         LedgerTally session;
         std::optional<LedgerTally> whole;
     };
-
-    static void Count(LedgerTally& tally, Standing standing, Outcome outcome, std::int64_t by)
-    {
-        if (standing == Standing::Repeat) {
-            tally.repeats += by;
-        } else if (standing == Standing::Late) {
-            tally.late += by;
-        } else if (standing == Standing::Counted) {
-            (outcome == Outcome::Held ? tally.held : outcome == Outcome::Failed ? tally.failed : tally.open) += by;
-        }
-    }
 
     // The session's figures, its longest failed run included, walked again.
     void Retally(LotteryKind kind)

@@ -52,33 +52,32 @@ std::optional<Int> NumberAt(std::string_view text)
 
 TallyCounter::TallyCounter(LotteryKind kind) { m_tally.kind = kind; }
 
-void TallyCounter::Add(Standing standing, Outcome outcome)
+void CountIn(LedgerTally& tally, Standing standing, Outcome outcome, std::int64_t by)
 {
     switch (standing) {
     case Standing::Repeat:
-        ++m_tally.repeats;
+        tally.repeats += by;
         return;
     case Standing::Late:
-        ++m_tally.late;
+        tally.late += by;
         return;
     case Standing::BeforeLedger:
         return;
     case Standing::Counted:
         break;
     }
-    switch (outcome) {
-    case Outcome::Open:
-        ++m_tally.open;
-        return;
-    case Outcome::Held:
-        ++m_tally.held;
-        m_failedRun = 0;
-        return;
-    case Outcome::Failed:
-        ++m_tally.failed;
-        m_tally.longestFailedRun = std::max(m_tally.longestFailedRun, ++m_failedRun);
+    (outcome == Outcome::Held ? tally.held : outcome == Outcome::Failed ? tally.failed : tally.open) += by;
+}
+
+void TallyCounter::Add(Standing standing, Outcome outcome)
+{
+    CountIn(m_tally, standing, outcome, 1);
+    if (standing != Standing::Counted || outcome == Outcome::Open) {
         return;
     }
+    // The runs of failed judgements, in the order the forecasts were made.
+    m_failedRun = outcome == Outcome::Failed ? m_failedRun + 1 : 0;
+    m_tally.longestFailedRun = std::max(m_tally.longestFailedRun, m_failedRun);
 }
 
 LedgerTally TallyCounter::Tally() const { return m_tally; }

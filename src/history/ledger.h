@@ -65,6 +65,11 @@ struct LedgerTally {
 };
 
 // Counts forecasts into a tally, fed in the order they were made.
+// Adds `by` (1, or -1 to take one back) to the count a forecast of this
+// standing and outcome falls under; one from before the ledger that names no
+// target falls under none.
+void CountIn(LedgerTally& tally, Standing standing, Outcome outcome, std::int64_t by);
+
 class TallyCounter final {
 public:
     explicit TallyCounter(LotteryKind kind);
