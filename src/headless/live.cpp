@@ -16,7 +16,6 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <poll.h>
@@ -255,19 +254,18 @@ int RunLive(const StartUp& start, bool raw)
     options.timers = &timers;
     // Without a settings file the hosts are the draw simulator's defaults on
     // this machine: said once, so that nobody takes its draws for real ones.
-    const std::string settings = SourcesFilePath();
-    if (std::error_code error; !settings.empty() && !std::filesystem::exists(settings, error)) {
+    if (!start.settingsFound && !start.settingsFile.empty()) {
         std::string hosts;
         for (const SourceId source : kAllSources) {
             hosts += (hosts.empty() ? "" : ", ") + DefaultSources().Host(source);
         }
-        std::cerr << "yanchuan-headless: no settings file at " << PrintableText(settings)
+        std::cerr << "yanchuan-headless: no settings file at " << PrintableText(start.settingsFile)
                   << ": reading the draw simulator's default hosts (" << hosts
                   << "); give the results services' hosts in its [sources] section" << std::endl;
     }
     // Alerts are live mode's alone: a script's output stays as it was.
     options.alerts
-        = LoadAlerts(SourcesFilePath(), [](const std::string& problem) { std::cerr << problem << std::endl; });
+        = LoadAlerts(start.settingsFile, [](const std::string& problem) { std::cerr << problem << std::endl; });
     Desk desk(fetch, clock, events, options);
     LiveEnding ending(desk);
     LivePrinter printer(desk, std::cout, std::cerr, raw, [&] { ending.OutputLost(errno); });

@@ -3,13 +3,18 @@
 #include "settings/history_file.h"
 #include "settings/sources_file.h"
 
+#include <filesystem>
+
 namespace yanchuan {
 
 StartUp ReadStartUp(std::string_view program, const std::optional<std::string>& historyFile,
     std::chrono::milliseconds pendingPause, const std::function<void(const std::string&)>& problem)
 {
     StartUp start;
-    start.options.sources = LoadSources(SourcesFilePath(), problem);
+    start.settingsFile = SourcesFilePath();
+    std::error_code error;
+    start.settingsFound = !start.settingsFile.empty() && std::filesystem::exists(start.settingsFile, error);
+    start.options.sources = LoadSources(start.settingsFile, problem);
     start.options.pendingPause = pendingPause;
     DbResult<HistoryStore> history = historyFile ? OpenHistoryFile(*historyFile) : HistoryStore::OpenInMemory();
     if (history.Ok()) {

@@ -17,6 +17,10 @@ namespace yanchuan {
 struct StartUp {
     DeskOptions options;
     std::unique_ptr<HistoryStore> history;
+    // The settings file read, and whether there was one: without it the hosts
+    // are the simulator's defaults, which a front end tells its user.
+    std::string settingsFile;
+    bool settingsFound = false;
 };
 
 // Reads the settings file and opens the draw history in `historyFile`, or in

@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <array>
-#include <filesystem>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -92,12 +91,10 @@ int main(int argc, char** argv)
         [](const std::string& problem) { std::cerr << problem << '\n'; });
     start.options.timers = &timers;
     start.options.alerts
-        = LoadAlerts(SourcesFilePath(), [](const std::string& problem) { std::cerr << problem << '\n'; });
+        = LoadAlerts(start.settingsFile, [](const std::string& problem) { std::cerr << problem << '\n'; });
     // The first run, outside run.sh's demo: the hosts are asked for before any read.
-    const std::string settings = SourcesFilePath();
-    std::error_code error;
-    const bool firstRun = !qEnvironmentVariableIsSet("YANCHUAN_DEMO_SETTINGS") && !settings.empty()
-        && !std::filesystem::exists(settings, error);
+    const bool firstRun
+        = !qEnvironmentVariableIsSet("YANCHUAN_DEMO_SETTINGS") && !start.settingsFile.empty() && !start.settingsFound;
     const DeskWindow window(fetch, clock, events, start.options, firstRun);
     return app.exec();
 }
