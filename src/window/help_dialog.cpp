@@ -1,5 +1,8 @@
 #include "window/help_dialog.h"
 
+#include "desk/alert_watch.h"
+#include "rules/forecast_rules.h"
+
 #include <QDialogButtonBox>
 #include <QTextBrowser>
 #include <QVBoxLayout>
@@ -9,6 +12,9 @@ namespace yanchuan {
 namespace {
 
 constexpr QSize kHelpSize(600, 600);
+
+// A rule's chance as the guide writes it: "81%".
+QString Percent(double chance) { return QString::number(chance * 100) + QLatin1Char('%'); }
 
 } // namespace
 
@@ -47,8 +53,8 @@ HelpDialog::HelpDialog(QWidget* parent)
            "is.</p>"
            "<h3>Chance</h3>"
            "<p><b>随机</b> is what guessing gives for the same kind of forecast: a digit picked at "
-           "random misses two places of a fair draw 81% of the time (0.9 × 0.9), and a PK10 number is "
-           "among places 3 to 8 of at least one of two races 84% of the time (1 − 0.4 × 0.4).</p>"
+           "random misses two places of a fair draw %1 of the time (0.9 × 0.9), and a PK10 number is "
+           "among places 3 to 8 of at least one of two races %2 of the time (1 − 0.4 × 0.4).</p>"
            "<p><b>No forecast beats chance unless its record shows it</b>: a hit rate near the chance "
            "figure means the forecast knows nothing that a guess does not, and a long run of draws is "
            "needed before a gap means anything.</p>"
@@ -71,11 +77,12 @@ HelpDialog::HelpDialog(QWidget* parent)
            "alone keeps it 95% of the time, so a swing inside it is noise. The range and the tab are kept "
            "for the next opening; 导出图表 saves the picture of the tab shown into the documents folder "
            "unless another is chosen.</p>")
+            .arg(Percent(ChanceOf(ForecastRule::LastTwoKill)), Percent(ChanceOf(ForecastRule::Pk10Places)))
         + tr("<h3>Alerts</h3>"
-             "<p>A lottery whose next period is not read some time after its draw time (90 seconds unless set "
+             "<p>A lottery whose next period is not read some time after its draw time (%1 seconds unless set "
              "otherwise) is <b>late</b>; a "
              "period that was never read before a later one came is <b>missed</b>; a results service whose "
-             "fetches fail a number of times in a row (three unless set otherwise) is <b>failing</b>. Each is told "
+             "fetches fail a number of times in a row (%2 unless set otherwise) is <b>failing</b>. Each is told "
              "once as it begins and once as "
              "it ends: a mark on the lottery's tab (its tooltip says which period and since when), a line in "
              "the status line and a desktop notification, with a sound. Settings → Alerts sets the times and "
@@ -83,7 +90,9 @@ HelpDialog::HelpDialog(QWidget* parent)
              "<h3>The results sources' state</h3>"
              "<p>View → Results sources' state shows each service: its host, whether it answers, the time "
              "of its last success, its failures in a row, its last error in plain words (the client's own "
-             "text in the tooltip) and how long its last fetches took.</p>"));
+             "text in the tooltip) and how long its last fetches took.</p>")
+              .arg(AlertSettings {}.graceSeconds)
+              .arg(AlertSettings {}.failuresInARow));
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

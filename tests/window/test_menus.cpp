@@ -84,6 +84,12 @@ private slots:
         QVERIFY(m_rig->Find<QTextEdit>("help_text")
                     ->toPlainText()
                     .contains(QStringLiteral("No forecast beats chance unless its record shows it")));
+        // The chances and the alerts' defaults are the rules' and the settings' own.
+        const QString guide = m_rig->Find<QTextEdit>("help_text")->toPlainText();
+        for (const char* figure : {"fair draw 81% of the time", "two races 84% of the time",
+                 "(90 seconds unless set otherwise)", "(3 unless set otherwise)"}) {
+            QVERIFY2(guide.contains(QString::fromUtf8(figure)), figure);
+        }
         QTest::mouseClick(ControlsOf(*m_rig, LotteryKind::Chongqing).read, Qt::LeftButton);
         QVERIFY(!m_rig->TheDesk().Table(LotteryKind::Chongqing).CellText(1, 1).empty());
     }
