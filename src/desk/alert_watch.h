@@ -20,11 +20,19 @@
 // it ends, never again while it lasts.
 namespace yanchuan {
 
+// The least and most a number of the settings may be.
+struct SettingRange {
+    int least;
+    int most;
+};
+
 struct AlertSettings {
     // How long after its draw time a period may stay unread before it is late.
     int graceSeconds = 90;
+    static constexpr SettingRange kGraceRange {10, 3600};
     // How many fetches of a service in a row must fail before it is failing.
     int failuresInARow = 3;
+    static constexpr SettingRange kFailuresRange {1, 100};
     bool late = true;
     bool missed = true;
     bool failing = true;

@@ -150,19 +150,18 @@ struct AlertKey {
     std::string_view key;
     int AlertSettings::*number; // or
     bool AlertSettings::*flag;
-    int least;
-    int most;
+    SettingRange range;
 };
 
 // clang-format off
 constexpr std::array<AlertKey, 6> kAlertKeys = {{
     // key                   number                            flag                     range
-    {"grace_seconds",        &AlertSettings::graceSeconds,     nullptr,                 10, 3600},
-    {"failures_in_a_row",    &AlertSettings::failuresInARow,   nullptr,                  1,  100},
-    {"late",                 nullptr,                          &AlertSettings::late,     0,    0},
-    {"missed",               nullptr,                          &AlertSettings::missed,   0,    0},
-    {"failing",              nullptr,                          &AlertSettings::failing,  0,    0},
-    {"sound",                nullptr,                          &AlertSettings::sound,    0,    0},
+    {"grace_seconds",        &AlertSettings::graceSeconds,     nullptr,                 AlertSettings::kGraceRange},
+    {"failures_in_a_row",    &AlertSettings::failuresInARow,   nullptr,                 AlertSettings::kFailuresRange},
+    {"late",                 nullptr,                          &AlertSettings::late,    {}},
+    {"missed",               nullptr,                          &AlertSettings::missed,  {}},
+    {"failing",              nullptr,                          &AlertSettings::failing, {}},
+    {"sound",                nullptr,                          &AlertSettings::sound,   {}},
 }};
 // clang-format on
 
@@ -185,9 +184,10 @@ std::optional<std::string> TakeAlert(AlertSettings& alerts, std::string_view key
     }
     int number = 0;
     const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
-    if (error != std::errc {} || end != value.data() + value.size() || number < found->least || number > found->most) {
-        return std::string(key) + " is a whole number from " + std::to_string(found->least) + " to "
-            + std::to_string(found->most) + ", not '" + std::string(value) + "'";
+    if (error != std::errc {} || end != value.data() + value.size() || number < found->range.least
+        || number > found->range.most) {
+        return std::string(key) + " is a whole number from " + std::to_string(found->range.least) + " to "
+            + std::to_string(found->range.most) + ", not '" + std::string(value) + "'";
     }
     alerts.*found->number = number;
     return std::nullopt;

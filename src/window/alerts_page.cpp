@@ -18,11 +18,11 @@ AlertsPage::AlertsPage(const AlertSettings& settings, QWidget* parent)
     setObjectName(QStringLiteral("alerts_page"));
     // The ranges the settings file takes.
     m_grace->setObjectName(QStringLiteral("alerts_grace"));
-    m_grace->setRange(10, 3600);
+    m_grace->setRange(AlertSettings::kGraceRange.least, AlertSettings::kGraceRange.most);
     m_grace->setSuffix(tr(" s"));
     m_grace->setValue(settings.graceSeconds);
     m_failures->setObjectName(QStringLiteral("alerts_failures"));
-    m_failures->setRange(1, 100);
+    m_failures->setRange(AlertSettings::kFailuresRange.least, AlertSettings::kFailuresRange.most);
     m_failures->setValue(settings.failuresInARow);
     m_late->setObjectName(QStringLiteral("alerts_late"));
     m_late->setChecked(settings.late);
