@@ -25,12 +25,6 @@ WallTime WallTimeOf(const DateTime& local)
     return std::chrono::system_clock::from_time_t(std::mktime(&fields));
 }
 
-namespace {
-
-constexpr std::int64_t kSecondsPerDay = 86400;
-
-} // namespace
-
 std::int64_t CalendarSeconds(const DateTime& t)
 {
     using namespace std::chrono;

@@ -43,6 +43,7 @@ WallTime WallTimeOf(const DateTime& local);
 // A date and time counted as seconds since 1970-01-01 00:00 of the same
 // calendar, every day 86,400 of them (no time zone, no summer time), and back:
 // the arithmetic of timetables, where a draw at 10:00 is 10:00 every day.
+inline constexpr std::int64_t kSecondsPerDay = 86400;
 std::int64_t CalendarSeconds(const DateTime& t);
 DateTime CalendarDateTime(std::int64_t seconds);
 

@@ -10,8 +10,6 @@ namespace yanchuan {
 
 namespace {
 
-constexpr std::int64_t kSecondsPerDay = 86400;
-
 std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a / b - (a % b != 0 && (a < 0) != (b < 0)); }
 
 std::int64_t DayNumber(int year, int month, int day)

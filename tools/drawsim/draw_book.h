@@ -16,7 +16,6 @@ namespace yanchuan::drawsim {
 // Simulated local time: whole seconds since 1970-01-01 00:00:00, without a time
 // zone, so that a day always has 86,400 seconds.
 using SimTime = std::int64_t;
-inline constexpr SimTime kSecondsPerDay = 86400;
 
 SimTime ToSimTime(const DateTime& time);
 DateTime ToDateTime(SimTime time);
